@@ -27,8 +27,6 @@
 
 namespace braxo {
 
-class FirstFrameWatch;
-
 class AppServices : public StoragePort, public SoundPort, public ClubPort {
  public:
   // The settings carry `language`: it is set when they are read and saved
@@ -47,6 +45,9 @@ class AppServices : public StoragePort, public SoundPort, public ClubPort {
   // Whether the sound output has begun to open (it waits for the window's
   // first frame after Start()).
   bool SoundOutputBegun() const { return sound_start_.valid() || sound_ready_; }
+  // The window has shown its first frame (MainWindow::FirstFrameShown): a
+  // sound output asked for opens now, and one asked for later opens at once.
+  void FirstFrameShown();
   ClubPort& Club() { return *this; }
   std::array<std::string, 2> HelpMirrors() const;
   bool HasStoreLink() const { return !news_.store_link.empty(); }
@@ -150,7 +151,7 @@ class AppServices : public StoragePort, public SoundPort, public ClubPort {
   std::future<std::optional<std::string>> sound_start_;
   bool sound_requested_ = false;
   bool sound_ready_ = false;
-  std::unique_ptr<FirstFrameWatch> first_frame_watch_;
+  bool first_frame_shown_ = false;
   std::vector<std::string> pending_sounds_;
   ClubClient client_;
   ConfigPageText config_page_;

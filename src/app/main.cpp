@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
   TraceStartup("game and dialogs");
 
   services.SetConfigPageListener([&] { window.SetStoreIconVisible(services.HasStoreLink()); });
+  QObject::connect(&window, &braxo::MainWindow::FirstFrameShown, &window,
+                   [&services] { services.FirstFrameShown(); });
   game.Start();
   TraceStartup("creation");
   CloseOnTerminationSignals(window);

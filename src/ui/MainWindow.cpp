@@ -175,7 +175,13 @@ void MainWindow::ResumeTitleIfVisible() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle() && event->type() == QEvent::Expose) {
     // After the window has handled it, so that isExposed() is up to date.
-    QTimer::singleShot(0, this, [this] { ResumeTitleIfVisible(); });
+    QTimer::singleShot(0, this, [this] {
+      if (!first_frame_shown_ && windowHandle() != nullptr && windowHandle()->isExposed()) {
+        first_frame_shown_ = true;
+        emit FirstFrameShown();
+      }
+      ResumeTitleIfVisible();
+    });
   }
   return QWidget::eventFilter(watched, event);
 }

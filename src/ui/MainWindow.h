@@ -92,6 +92,12 @@ class MainWindow : public QWidget, public ViewPort {
   // current language.
   BoardOverlay Overlay() const;
 
+ signals:
+  // Once, from the event loop, after the window was first exposed on the
+  // screen (an expose is painted while it is handled, so the first frame is
+  // on the screen then).
+  void FirstFrameShown();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -158,6 +164,7 @@ class MainWindow : public QWidget, public ViewPort {
   bool store_icon_wanted_ = false;
   bool title_paused_ = false;
   bool expose_filter_installed_ = false;
+  bool first_frame_shown_ = false;
   CoverWatch cover_watch_;
   // The controls whose accessible texts follow the language.
   struct AccessibleText {

@@ -12,6 +12,7 @@
 #include "club/Scramble.h"
 #include "game/NullPorts.h"
 #include "storage/TextFile.h"
+#include "ui/MainWindow.h"
 
 namespace braxo {
 namespace {
@@ -229,12 +230,14 @@ TEST_F(StartUpTest, TheSoundOutputWaitsForTheWindowsFirstFrame) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    QWidget window;
-    window.resize(200, 100);
     testing::NullPorts quiet;
     PictureStore pictures;
     InterfaceLanguage language;
+    MainWindow window(pictures, language);
     AppServices services(window, quiet, pictures, language, paths_);
+    // As the program joins them.
+    QObject::connect(&window, &MainWindow::FirstFrameShown, &window,
+                     [&services] { services.FirstFrameShown(); });
     services.Sound().Start();
     services.Sound().Play("SClick1");  // waits for the output
     QCoreApplication::processEvents();
@@ -247,7 +250,8 @@ TEST_F(StartUpTest, TheSoundOutputWaitsForTheWindowsFirstFrame) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(services.SoundOutputBegun(), c.begun) << c.name;
     if (c.window == Window::kShown) {
-      EXPECT_LT(waited.elapsed(), 1000) << c.name;
+      // Well before the one-second fallback: the first frame started it.
+      EXPECT_LT(waited.elapsed(), 700) << c.name;
     }
     services.Sound().Release();
   }
