@@ -156,6 +156,11 @@ int main(int argc, char** argv) {
     services.WhenReportsSettled([] { QApplication::quit(); });
     QApplication::exec();
   }
+  // So does a photo upload still running (within the upload's own bounds).
+  if (services.Access().UploadsRunning()) {
+    services.Access().WhenUploadsEnded([] { QApplication::quit(); });
+    QApplication::exec();
+  }
   window.KeepPlacement(services.MutableOptions());
   services.SaveOptions();
   return status;

@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "club/BuiltinAddresses.h"
 #include "club/PhotoUpload.h"
@@ -24,9 +27,46 @@ bool IsJpegPicture(const std::string& bytes) {
 
 }  // namespace
 
+// The uploads whose worker thread runs, with the flags that break them off.
+struct PhotoUploads {
+  struct Running {
+    QPointer<QThread> worker;
+    std::shared_ptr<std::atomic<bool>> stop;
+  };
+  std::vector<Running> running;
+  std::function<void()> on_ended;
+
+  void Ended(const QThread* worker) {
+    std::erase_if(running, [worker](const Running& r) { return r.worker == worker; });
+    if (!running.empty() || !on_ended) return;
+    std::function<void()> ended = std::move(on_ended);
+    on_ended = nullptr;
+    ended();
+  }
+};
+
 ClubAccess::ClubAccess(ClubClient& client, const ClubServiceState& services,
                        const Settings& settings)
-    : client_(client), services_(services), settings_(settings) {}
+    : client_(client),
+      services_(services),
+      settings_(settings),
+      uploads_(std::make_shared<PhotoUploads>()) {}
+
+ClubAccess::~ClubAccess() {
+  for (const PhotoUploads::Running& upload : uploads_->running) *upload.stop = true;
+  for (const PhotoUploads::Running& upload : uploads_->running)
+    if (upload.worker) upload.worker->wait();
+}
+
+bool ClubAccess::UploadsRunning() const { return !uploads_->running.empty(); }
+
+void ClubAccess::WhenUploadsEnded(std::function<void()> ended) {
+  if (!uploads_->running.empty()) {
+    uploads_->on_ended = std::move(ended);
+    return;
+  }
+  QTimer::singleShot(0, std::move(ended));
+}
 
 // Unscrambled afresh for every request and dropped afterwards; empty (every
 // request fails) until the remote configuration set it.
@@ -469,7 +509,7 @@ void ClubAccess::UploadPhoto(QObject* owner, std::string_view nick, std::string_
   // What the worker shares with the event loop's side: its outcome, read
   // only after the thread has finished, and the flag that breaks it off.
   struct Upload {
-    std::atomic<bool> stop{false};
+    std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
     bool sent = false;
   };
   auto upload = std::make_shared<Upload>();
@@ -478,15 +518,19 @@ void ClubAccess::UploadPhoto(QObject* owner, std::string_view nick, std::string_
        nick = std::string(nick), password = std::string(password), jpeg = std::move(jpeg)] {
         if (address.empty()) return;
         upload->sent =
-            braxo::UploadPhoto(address, nick, password, jpeg, FtpLimits{}, &upload->stop);
+            braxo::UploadPhoto(address, nick, password, jpeg, FtpLimits{}, upload->stop.get());
       });
+  uploads_->running.push_back({worker, upload->stop});
   // The thread object lives on this thread and goes once the worker ended,
   // whether or not anyone still waits for it.
-  QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  QObject::connect(worker, &QThread::finished, worker, [worker, uploads = uploads_] {
+    uploads->Ended(worker);
+    worker->deleteLater();
+  });
   // Queued to `owner`'s thread; a destroyed owner takes the connection with it.
   QObject::connect(worker, &QThread::finished, owner,
                    [upload, done = std::move(done)] { done(upload->sent); });
-  QObject::connect(owner, &QObject::destroyed, worker, [upload] { upload->stop = true; });
+  QObject::connect(owner, &QObject::destroyed, worker, [upload] { *upload->stop = true; });
   worker->start();
 }
 

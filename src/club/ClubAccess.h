@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +24,26 @@
 
 namespace braxo {
 
+struct PhotoUploads;
+
 class ClubAccess {
  public:
   // The addresses are read at each request, so a remote configuration applied
   // later takes effect. All three must outlive this object.
   ClubAccess(ClubClient& client, const ClubServiceState& services, const Settings& settings);
+  // Breaks off the photo uploads still running and waits for their threads,
+  // which end soon after (at the transfer's next progress check).
+  ~ClubAccess();
+  ClubAccess(const ClubAccess&) = delete;
+  ClubAccess& operator=(const ClubAccess&) = delete;
+
+  // Whether a photo upload's worker thread still runs. Each ends within its
+  // transfer's bounds (FtpLimits), and soon after its owner is destroyed.
+  bool UploadsRunning() const;
+  // Runs `ended` from the event loop once no upload runs (queued at once
+  // when none does). The program waits so at exit, so that a photo sent as
+  // the window closes is stored whole or not at all.
+  void WhenUploadsEnded(std::function<void()> ended);
 
   // --- Account service ---
   // 0 created, 1 the nick is taken, 2 not created (also on any failure),
@@ -184,6 +200,8 @@ class ClubAccess {
   ClubClient& client_;
   const ClubServiceState& services_;
   const Settings& settings_;
+  // Shared with the uploads' completions, which may run after this object.
+  std::shared_ptr<PhotoUploads> uploads_;
 };
 
 }  // namespace braxo

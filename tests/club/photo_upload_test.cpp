@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -6,9 +7,12 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,8 @@
 #include <string>
 
 #include "FtpServerProcess.h"
+#include "club/ClubAccess.h"
+#include "club/ClubClient.h"
 #include "club/PhotoUpload.h"
 #include "club/Scramble.h"
 
@@ -87,26 +93,95 @@ TEST(PhotoUpload, FolderComesFromThePageOrTheClubsHost) {
             "ftp://127.0.0.9:21/photos/Ann%20Lee.jpg");
 }
 
-TEST(PhotoUpload, SilentServerIsGivenUpWithinTheLimit) {
-  // Accepts connections (the kernel completes them) but never says a word:
-  // the wait for its greeting counts against the limits.
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const std::string url = "ftp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/Ann.jpg";
+// An FTP server on loopback that accepts connections (the kernel completes
+// them) but never says a word.
+class SilentFtpServer {
+ public:
+  SilentFtpServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 ||
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 4) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      ADD_FAILURE() << "no listening socket";
+    fcntl(listener_, F_SETFL, O_NONBLOCK);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentFtpServer() {
+    if (accepted_ >= 0) close(accepted_);
+    if (listener_ >= 0) close(listener_);
+  }
+  SilentFtpServer(const SilentFtpServer&) = delete;
+  SilentFtpServer& operator=(const SilentFtpServer&) = delete;
 
+  std::string FolderUrl() const { return "ftp://127.0.0.1:" + std::to_string(port_) + "/"; }
+  // Whether a client's connection is open (the first one, taken when it came).
+  bool ClientConnected() {
+    if (accepted_ < 0) accepted_ = accept(listener_, nullptr, nullptr);
+    if (accepted_ < 0) return false;
+    char byte = 0;
+    return recv(accepted_, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
+  }
+
+ private:
+  int listener_ = -1;
+  int accepted_ = -1;
+  int port_ = 0;
+};
+
+TEST(PhotoUpload, SilentServerIsGivenUpWithinTheLimit) {
+  // The wait for the server's greeting counts against the limits.
+  SilentFtpServer server;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(UploadPhoto(url, "Ann", "secret1", Encoded(200, 250, "JPG"),
+  EXPECT_FALSE(UploadPhoto(server.FolderUrl() + "Ann.jpg", "Ann", "secret1",
+                           Encoded(200, 250, "JPG"),
                            {std::chrono::milliseconds(300), std::chrono::milliseconds(800)}));
   const auto spent = std::chrono::steady_clock::now() - start;
   EXPECT_LT(spent, std::chrono::seconds(3));
-  close(listener);
+}
+
+// The club's uploads run on worker threads that the program waits for at
+// exit: an upload still running is counted until its thread has ended, and
+// the club's access object, when it goes, breaks off what still runs and
+// waits for it, so that no thread is left writing to the server.
+TEST(PhotoUploadWorkers, RunningUploadsAreCountedAndJoinedWhenTheClubGoes) {
+  SilentFtpServer server;
+  ClubClient client;
+  ClubServiceState services;
+  services.ftp_address = ScrambleText(server.FolderUrl(), kAccountKey);
+  const Settings settings;
+  QObject window;
+  bool answered = false;
+  bool ended = false;
+  {
+    ClubAccess access(client, services, settings);
+    access.WhenUploadsEnded([&ended] { ended = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ended) << "none was running";
+
+    access.UploadPhoto(&window, "Ann", "secret1", Encoded(200, 250, "JPG"),
+                       [&answered](bool) { answered = true; });
+    EXPECT_TRUE(access.UploadsRunning());
+    ended = false;
+    access.WhenUploadsEnded([&ended] { ended = true; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!server.ClientConnected() && waited.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(server.ClientConnected()) << "the upload reached the server";
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_TRUE(access.UploadsRunning()) << "the server never answers";
+    EXPECT_FALSE(ended);
+  }
+  // The access object waited for the thread: its connection is closed now.
+  EXPECT_FALSE(server.ClientConnected());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(answered) << "the window still there hears the broken-off upload";
+  EXPECT_TRUE(ended);
 }
 
 class PhotoUploadServer : public ::testing::Test {
