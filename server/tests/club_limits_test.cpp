@@ -50,7 +50,11 @@ class ClubLimitsTest : public ::testing::TestWithParam<Backend> {
 };
 
 TEST_P(ClubLimitsTest, SixtyFourConcurrentGuessesCheckExactlyTheBucketsTenPasswords) {
-  const auto club = Start("limit.failed_logins = 10/3600\nlog_requests = false\n");
+  // The hash queue holds every guess, so that the limit alone decides (a
+  // smaller queue answers the rest "busy" without a check, whatever the
+  // processor count).
+  const auto club =
+      Start("limit.failed_logins = 10/3600\nlog_requests = false\npassword_hash_queue = 64\n");
   ASSERT_EQ(LoopbackClient(club->Port()).Post("/account", test::CreateAccountBody("Victim")).body,
             "ok");
   constexpr int kGuesses = 64;

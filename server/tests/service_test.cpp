@@ -1,19 +1,57 @@
 // ClubService's rules on a fresh database each, without HTTP.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ServerTestKit.h"
 #include "service/ClubService.h"
+#include "service/HashQueue.h"
 
 namespace braxo::club {
 namespace {
+
+// The hashes run on the queue's own threads, behind the request workers, and
+// a job beyond the queue's bound is refused at once rather than waiting.
+TEST(HashQueueTest, JobsRunBehindTheCallerAndAFullQueueRefusesAtOnce) {
+  HashQueue queue(1, 2);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<int> job_nice;
+  std::promise<void> started;
+  ASSERT_TRUE(queue.TryPush([&] {
+    job_nice.set_value(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())));
+    started.set_value();
+    released.wait();
+  }));
+  started.get_future().wait();
+  const int caller_nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+  const int nice = job_nice.get_future().get();
+  if (caller_nice < HashQueue::kHashNice) {
+    EXPECT_EQ(nice, HashQueue::kHashNice);
+  } else {
+    EXPECT_EQ(nice, caller_nice) << "a queue never raises its threads above the caller";
+  }
+
+  // One thread busy: two jobs may wait, a third is refused and never runs.
+  std::atomic<int> ran{0};
+  EXPECT_TRUE(queue.TryPush([&ran] { ++ran; }));
+  EXPECT_TRUE(queue.TryPush([&ran] { ++ran; }));
+  EXPECT_FALSE(queue.TryPush([&ran] { ran += 100; }));
+  release.set_value();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ran.load() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(ran.load(), 2);
+}
 
 class ClubServiceTest : public ::testing::TestWithParam<test::Backend> {
  protected:

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "club/NameRules.h"
 #include "club/wire/WireConstants.h"
 #include "i18n/CountryCatalogue.h"
+#include "service/HashQueue.h"
 #include "storage/TextFile.h"
 #include "store/NickKey.h"
 
@@ -111,8 +111,7 @@ ReadCache::SharedGeneration SharedGenerationOf(Repository& repository) {
 }
 
 int HashesAtOnce(int configured) {
-  if (configured > 0) return configured;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return configured > 0 ? configured : HashQueue::DefaultThreads();
 }
 
 }  // namespace

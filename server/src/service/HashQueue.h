@@ -17,7 +17,17 @@ namespace braxo::club {
 
 class HashQueue {
  public:
-  // `threads` run the jobs (0: one per processor); at most `capacity` jobs
+  // The nice value of the hashing threads: well below the request workers,
+  // yet not so low that logins stall while the club is busy.
+  static constexpr int kHashNice = 10;
+
+  // The hashing threads when none are configured: one per processor but one
+  // (at least one), so that a processor is always left to the request
+  // workers. With every processor hashing, a steady 5 % of logins that each
+  // needed a hash doubled the other requests' slowest times.
+  static int DefaultThreads();
+
+  // `threads` run the jobs (0: DefaultThreads()); at most `capacity` jobs
   // wait for a thread (0: 32 per thread).
   HashQueue(int threads, int capacity);
   // Jobs still waiting are dropped unrun; the running ones finish first.

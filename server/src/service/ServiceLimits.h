@@ -41,8 +41,9 @@ struct ServiceLimits {
   double read_cache_seconds = 1;
   // How long a right password is known again without a new hash (0: never).
   double verified_password_seconds = 600;
-  // Password hashes made at once (0: one per processor): the threads of the
-  // hash queue. Requests that need a hash wait in that queue, at most
+  // Password hashes made at once (0: one per processor but one, at least
+  // one): the threads of the hash queue, which run at a lower priority than
+  // the request workers. Requests that need a hash wait in that queue, at most
   // `password_hash_queue` of them (0: 32 per thread); one more is answered as
   // busy at once. A check from outside the queue (the photo upload's login)
   // waits for a turn at most `password_hash_wait`.
