@@ -55,14 +55,6 @@ struct DistantClub {
   testing::ConfigAddress config;
 };
 
-// Ann logged in from her user file, on level 1 of the first game.
-void StartLoggedIn(testing::GameWindow& window) {
-  window.Start();
-  QTRY_COMPARE_WITH_TIMEOUT(window.services().Session().account_state, AccountState::kLoggedIn,
-                            10000);
-  window.LeaveTitle();
-}
-
 // Ann's record as the club keeps it.
 GameRecord ClubRecordOfAnn() {
   testing::GameClient other_machine;
@@ -91,7 +83,10 @@ class ClubStepsDistantClubTest : public ::testing::Test {
     ASSERT_EQ(other_machine.access().CreateAccount(testing::TestMember("Ann", "secret12")), 0);
     folder_.WriteUser("Ann", "secret12");
     window_ = std::make_unique<testing::GameWindow>(folder_.paths());
-    StartLoggedIn(*window_);
+    window_->Start();
+    QTRY_COMPARE_WITH_TIMEOUT(window_->services().Session().account_state, AccountState::kLoggedIn,
+                              10000);
+    window_->LeaveTitle();
   }
 
   std::unique_ptr<DistantClub> distant_;
