@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "ClubGameClient.h"
@@ -53,14 +55,6 @@ struct DistantClub {
   testing::ConfigAddress config;
 };
 
-// Ann logged in from her user file, on level 1 of the first game.
-void StartLoggedIn(testing::GameWindow& window) {
-  window.Start();
-  QTRY_COMPARE_WITH_TIMEOUT(window.services().Session().account_state, AccountState::kLoggedIn,
-                            10000);
-  window.LeaveTitle();
-}
-
 // Ann's record as the club keeps it.
 GameRecord ClubRecordOfAnn() {
   testing::GameClient other_machine;
@@ -73,19 +67,37 @@ std::vector<std::string> From(const std::vector<std::string>& all, std::size_t f
   return {all.begin() + static_cast<std::ptrdiff_t>(std::min(first, all.size())), all.end()};
 }
 
-void PrepareAnn(testing::DataFolder& folder, const DistantClub& distant) {
-  testing::GameClient other_machine;
-  ASSERT_EQ(other_machine.access().CreateAccount(testing::TestMember("Ann", "secret12")), 0);
-  folder.Write(distant.proxy.BaseUrl());
-  folder.WriteUser("Ann", "secret12");
-}
+class ClubStepsDistantClubTest : public ::testing::Test {
+ protected:
+  // The club behind a proxy adding `round_trip`, named by the game's data
+  // folder; the game's window not started yet.
+  void SetUpClub(std::chrono::milliseconds round_trip, bool config_nearby = false) {
+    distant_ = std::make_unique<DistantClub>(round_trip, config_nearby);
+    folder_.Write(distant_->proxy.BaseUrl());
+  }
+  // Ann a member of the club, logged in from her user file, on level 1 of the
+  // first game.
+  void StartAnnLoggedIn(std::chrono::milliseconds round_trip) {
+    ASSERT_NO_FATAL_FAILURE(SetUpClub(round_trip));
+    testing::GameClient other_machine;
+    ASSERT_EQ(other_machine.access().CreateAccount(testing::TestMember("Ann", "secret12")), 0);
+    folder_.WriteUser("Ann", "secret12");
+    window_ = std::make_unique<testing::GameWindow>(folder_.paths());
+    window_->Start();
+    QTRY_COMPARE_WITH_TIMEOUT(window_->services().Session().account_state, AccountState::kLoggedIn,
+                              10000);
+    window_->LeaveTitle();
+  }
 
-TEST(ClubStepsDistantClubTest, TheBoardWaitsForTheRegistrationAndTheClubSeesTheStepsInOrder) {
-  DistantClub distant(150ms);
-  testing::DataFolder folder;
-  PrepareAnn(folder, distant);
-  testing::GameWindow window(folder.paths());
-  StartLoggedIn(window);
+  std::unique_ptr<DistantClub> distant_;
+  testing::DataFolder folder_;
+  std::unique_ptr<testing::GameWindow> window_;
+};
+
+TEST_F(ClubStepsDistantClubTest, TheBoardWaitsForTheRegistrationAndTheClubSeesTheStepsInOrder) {
+  ASSERT_NO_FATAL_FAILURE(StartAnnLoggedIn(150ms));
+  testing::GameWindow& window = *window_;
+  DistantClub& distant = *distant_;
   const std::size_t before = distant.Requests().size();
 
   window.ClickNewNormalGame(/*wait_for_club=*/false);
@@ -116,12 +128,10 @@ TEST(ClubStepsDistantClubTest, TheBoardWaitsForTheRegistrationAndTheClubSeesTheS
   EXPECT_EQ(record.best_score, window.game().Score());
 }
 
-TEST(ClubStepsDistantClubTest, EscGivesTheRegistrationUpAndTheNewGameStartsOffTheRating) {
-  DistantClub distant(300ms);
-  testing::DataFolder folder;
-  PrepareAnn(folder, distant);
-  testing::GameWindow window(folder.paths());
-  StartLoggedIn(window);
+TEST_F(ClubStepsDistantClubTest, EscGivesTheRegistrationUpAndTheNewGameStartsOffTheRating) {
+  ASSERT_NO_FATAL_FAILURE(StartAnnLoggedIn(300ms));
+  testing::GameWindow& window = *window_;
+  DistantClub& distant = *distant_;
   const std::size_t before = distant.Requests().size();
 
   window.ClickNewNormalGame(/*wait_for_club=*/false);
@@ -147,12 +157,10 @@ TEST(ClubStepsDistantClubTest, EscGivesTheRegistrationUpAndTheNewGameStartsOffTh
   EXPECT_EQ(window.dialogs().shown.size(), 2u);
 }
 
-TEST(ClubStepsDistantClubTest, ClosingTheWindowWhileTheResultIsSavedSaysItIsNotWritten) {
-  DistantClub distant(300ms);
-  testing::DataFolder folder;
-  PrepareAnn(folder, distant);
-  auto window = std::make_unique<testing::GameWindow>(folder.paths());
-  StartLoggedIn(*window);
+TEST_F(ClubStepsDistantClubTest, ClosingTheWindowWhileTheResultIsSavedSaysItIsNotWritten) {
+  ASSERT_NO_FATAL_FAILURE(StartAnnLoggedIn(300ms));
+  std::unique_ptr<testing::GameWindow>& window = window_;
+  DistantClub& distant = *distant_;
   window->ClickNewNormalGame();
   ASSERT_TRUE(window->services().Session().rated_game_open);
   window->PlayWholeGame();
@@ -176,11 +184,9 @@ TEST(ClubStepsDistantClubTest, ClosingTheWindowWhileTheResultIsSavedSaysItIsNotW
 // The services answer only after 20 s: the registration ends after the
 // request's overall bound with the message of a club that cannot be reached,
 // and the game starts off the rating.
-TEST(ClubStepsDistantClubTest, ARegistrationNeverAnsweredEndsInTheConnectionMessage) {
-  DistantClub distant(20000ms, /*config_nearby=*/true);
-  testing::DataFolder folder;
-  folder.Write(distant.proxy.BaseUrl());
-  testing::GameWindow window(folder.paths());
+TEST_F(ClubStepsDistantClubTest, ARegistrationNeverAnsweredEndsInTheConnectionMessage) {
+  ASSERT_NO_FATAL_FAILURE(SetUpClub(20000ms, /*config_nearby=*/true));
+  testing::GameWindow window(folder_.paths());
   window.Start();
   window.LeaveTitle();
   QElapsedTimer waited;

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,22 @@ std::optional<bool> StartOfRun(ClubClient& client, Settings& settings) {
     CountStartOfRun(client, owner, 76, settings, std::move(done));
   });
 }
+
+// A slow club that confirms every report `delay` after it comes in, and the
+// settings of a game whose unique start has not been counted yet.
+struct SlowClub {
+  explicit SlowClub(std::chrono::milliseconds delay)
+      : server([delay](const RecordedRequest&) {
+          return Respond(CannedResponse::Mode::kDelayed, "$ ok#", delay);
+        }) {
+    settings.stat_address.plain = server.Url("stat");
+    settings.unique_start_counted = false;
+  }
+
+  TestHttpServer server;
+  ClubClient client{QuickLimits()};
+  Settings settings;
+};
 
 TEST(UsageStatisticsTest, CountStartSendsTheStartFieldsAndNeedsTheTailMarker) {
   struct Case {
@@ -107,43 +124,32 @@ TEST(UsageStatisticsTest, FirstStartIsReportedAsUniqueUntilTheServerConfirmsIt) 
 }
 
 TEST(UsageStatisticsTest, TheUniqueStartIsWrittenIntoTheSettingsOnlyOnceTheReplyIsIn) {
-  TestHttpServer server([](const RecordedRequest&) {
-    return Respond(CannedResponse::Mode::kDelayed, "$ ok#", std::chrono::milliseconds(300));
-  });
-  ClubClient client(QuickLimits());
-  Settings settings;
-  settings.stat_address.plain = server.Url("stat");
-  settings.unique_start_counted = false;
+  SlowClub club(std::chrono::milliseconds(300));
   QObject owner;
   std::vector<bool> settled;
-  CountStartOfRun(client, &owner, 76, settings, [&](bool changed) { settled.push_back(changed); });
+  CountStartOfRun(club.client, &owner, 76, club.settings,
+                  [&](bool changed) { settled.push_back(changed); });
   // The call returns before the reply: nothing is written yet.
-  EXPECT_FALSE(settings.unique_start_counted);
-  QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), std::size_t{1}, 2000);
-  EXPECT_FALSE(settings.unique_start_counted);
+  EXPECT_FALSE(club.settings.unique_start_counted);
+  QTRY_COMPARE_WITH_TIMEOUT(club.server.Requests().size(), std::size_t{1}, 2000);
+  EXPECT_FALSE(club.settings.unique_start_counted);
   EXPECT_TRUE(settled.empty());
   QTRY_COMPARE_WITH_TIMEOUT(settled.size(), std::size_t{1}, 3000);
   EXPECT_TRUE(settled[0]);
-  EXPECT_TRUE(settings.unique_start_counted);
+  EXPECT_TRUE(club.settings.unique_start_counted);
 }
 
 TEST(UsageStatisticsTest, AReportWhoseOwnerGoesIsCancelledAndChangesNothing) {
-  TestHttpServer server([](const RecordedRequest&) {
-    return Respond(CannedResponse::Mode::kDelayed, "$ ok#", std::chrono::milliseconds(300));
-  });
-  ClubClient client(QuickLimits());
-  Settings settings;
-  settings.stat_address.plain = server.Url("stat");
-  settings.unique_start_counted = false;
+  SlowClub club(std::chrono::milliseconds(300));
   bool settled = false;
   auto owner = std::make_unique<QObject>();
-  CountStartOfRun(client, owner.get(), 76, settings, [&](bool) { settled = true; });
-  QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), std::size_t{1}, 2000);
+  CountStartOfRun(club.client, owner.get(), 76, club.settings, [&](bool) { settled = true; });
+  QTRY_COMPARE_WITH_TIMEOUT(club.server.Requests().size(), std::size_t{1}, 2000);
   owner.reset();
   // Longer than the server's delay: a reply would have come by now.
   QTest::qWait(600);
   EXPECT_FALSE(settled);
-  EXPECT_FALSE(settings.unique_start_counted);
+  EXPECT_FALSE(club.settings.unique_start_counted);
 }
 
 TEST(UsageStatisticsTest, CountFinishedGameSendsTheTwelveFlags) {
@@ -157,21 +163,18 @@ TEST(UsageStatisticsTest, CountFinishedGameSendsTheTwelveFlags) {
 }
 
 TEST(UsageStatisticsTest, ReportsSentOneAfterAnotherAllArrive) {
-  // A slow club: the second game's report is sent while the first one's
-  // reply is still out, and must not take its place.
-  TestHttpServer server([](const RecordedRequest&) {
-    return Respond(CannedResponse::Mode::kDelayed, "$ ok#", std::chrono::milliseconds(200));
-  });
-  ClubClient client(QuickLimits());
+  // The second game's report is sent while the first one's reply is still
+  // out, and must not take its place.
+  SlowClub club(std::chrono::milliseconds(200));
   QObject owner;
   std::vector<bool> outcomes;
   const auto record = [&](bool confirmed) { outcomes.push_back(confirmed); };
-  CountFinishedGame(client, &owner, server.Url("stat"), 76, {1}, record);
-  CountFinishedGame(client, &owner, server.Url("stat"), 76, {0, 0, 1}, record);
+  CountFinishedGame(club.client, &owner, club.settings.stat_address.plain, 76, {1}, record);
+  CountFinishedGame(club.client, &owner, club.settings.stat_address.plain, 76, {0, 0, 1}, record);
   QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), std::size_t{2}, 3000);
   EXPECT_EQ(outcomes, (std::vector<bool>{true, true}));
   std::vector<std::string> bodies;
-  for (const RecordedRequest& request : server.Requests()) bodies.push_back(request.body);
+  for (const RecordedRequest& request : club.server.Requests()) bodies.push_back(request.body);
   std::sort(bodies.begin(), bodies.end());
   EXPECT_EQ(bodies, (std::vector<std::string>{
                         "gid=76&R1=0&R2=0&R3=1&R4=0&R5=0&R6=0&R7=0&R8=0&R9=0&R10=0&R11=0&R12=0",

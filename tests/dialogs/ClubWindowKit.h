@@ -1,17 +1,24 @@
-// What the tournament, chat and statistics window tests share: the game's
-// own club code pointed at a club on loopback (the real braxo-club with a
-// fresh database, or a test server that refuses, stays silent or answers
-// garbage), the game's real pictures, and readers for what a window drew.
+// What the club window tests share: the game's own club code pointed at a
+// club on loopback (the real braxo-club with a fresh database, as it is or
+// behind a proxy that adds a round trip, or a test server that refuses, stays
+// silent or answers garbage), the game's real pictures, and readers for what
+// a window drew.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QString>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ClubServerProcess.h"
+#include "DelayingProxy.h"
 #include "TestHttpServer.h"
 #include "WaitingClub.h"
 #include "club/ClubAccess.h"
@@ -40,6 +47,48 @@ class ClubConnection {
   // The same operations, each waited for.
   testing::WaitingClubAccess waiting{access};
 };
+
+// The whole of a file ("" when it cannot be read).
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The real braxo-club with a fresh database for each case, reached through a
+// loopback proxy that adds a round trip, as a club across the internet.
+class DistantClubTest : public ::testing::Test {
+ protected:
+  // `member` a member of the club, made without the proxy.
+  void AddMember(const MemberAccount& member) {
+    ClubConnection direct(club_.BaseUrl());
+    ASSERT_EQ(direct.access.CreateAccount(member), 0);
+  }
+  // Puts a proxy adding `round_trip` in front of the club; returns its base
+  // address (ending in "/"), the club's address for the windows under test.
+  std::string StartProxy(std::chrono::milliseconds round_trip) {
+    proxy_ = std::make_unique<testing::DelayingProxy>(static_cast<std::uint16_t>(club_.Port()),
+                                                      round_trip);
+    return proxy_->BaseUrl();
+  }
+  // The club's log, every line written (the server is restarted for it).
+  std::string ClubLog() {
+    club_.Restart();
+    return ReadAll(club_.DataDir() + "/server.log");
+  }
+
+  testing::ClubServerProcess club_;
+  std::unique_ptr<testing::DelayingProxy> proxy_;
+};
+
+// How many times `piece` occurs in `text` (a club log's request kinds).
+inline int Occurrences(const std::string& text, const std::string& piece) {
+  int count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++count;
+  return count;
+}
 
 // A club that fails in one of three ways: nothing listens (refused), it takes
 // the connection and never answers (silent), or it answers with `garbage`.

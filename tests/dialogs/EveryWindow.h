@@ -4,6 +4,8 @@
 // window at once.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -73,6 +75,17 @@ class WindowWorld {
   TournamentPassport passport_ = MakePassport("Ann", "Oslo", "1-035", 'W');
   std::string champions_path_ = dir_.filePath("Braxo.clb").toStdString();
   std::string player_name_ = "Ann";
+};
+
+// A suite of cases over `Param` that share one WindowWorld (and so one club
+// server), made before the first case and dropped after the last.
+template <typename Param>
+class WindowWorldSuite : public ::testing::TestWithParam<Param> {
+ protected:
+  static void SetUpTestSuite() { world_ = std::make_unique<WindowWorld>(); }
+  static void TearDownTestSuite() { world_.reset(); }
+
+  static inline std::unique_ptr<WindowWorld> world_;
 };
 
 using Windows = std::vector<std::unique_ptr<QWidget>>;

@@ -30,7 +30,6 @@ namespace {
 using dialogs_test::WindowCase;
 using dialogs_test::WindowCases;
 using dialogs_test::Windows;
-using dialogs_test::WindowWorld;
 
 // The plain text a label shows (a rich label's markup taken off), one line
 // per entry.
@@ -126,17 +125,7 @@ void PrintTo(const FitCase& c, std::ostream* out) {
   *out << c.window.name << " in " << Language(c.language).english_name;
 }
 
-class LabelFit : public ::testing::TestWithParam<FitCase> {
- protected:
-  static void SetUpTestSuite() { world_ = new WindowWorld; }
-  static void TearDownTestSuite() {
-    delete world_;
-    world_ = nullptr;
-  }
-  static WindowWorld* world_;
-};
-
-WindowWorld* LabelFit::world_ = nullptr;
+using LabelFit = dialogs_test::WindowWorldSuite<FitCase>;
 
 TEST_P(LabelFit, Fits) {
   const FitCase& c = GetParam();

@@ -13,12 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ClubServerProcess.h"
-#include "DelayingProxy.h"
+#include "ClubWindowKit.h"
 #include "FtpServerProcess.h"
 #include "TestHttpServer.h"
 #include "club/AccountWorkflow.h"
@@ -32,22 +30,10 @@ namespace braxo {
 namespace {
 
 using namespace std::chrono_literals;
+using dialogs_test::Occurrences;
+using dialogs_test::ReadAll;
 
 constexpr char kPassword[] = "pass42";
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int Occurrences(const std::string& text, const std::string& piece) {
-  int count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++count;
-  return count;
-}
 
 std::string Jpeg() {
   QImage picture(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
@@ -87,11 +73,10 @@ struct Member {
   QString chosen_photo;
 };
 
-class PersonalInfoWindowDistantClubTest : public ::testing::Test {
+class PersonalInfoWindowDistantClubTest : public dialogs_test::DistantClubTest {
  protected:
   // "Gina" a member logged in, the club behind a proxy adding `round_trip`.
   void SetUpClub(std::chrono::milliseconds round_trip) {
-    Member setup(club_.BaseUrl());
     MemberAccount user;
     user.nick = "Gina";
     user.password = kPassword;
@@ -101,10 +86,8 @@ class PersonalInfoWindowDistantClubTest : public ::testing::Test {
     user.email = "gina@example.org";
     user.registered_on = "01.02.2026";
     user.reserved_r01 = user.reserved_r02 = user.reserved_r03 = "xxx";
-    ASSERT_EQ(setup.access.CreateAccount(user), 0);
-    proxy_ = std::make_unique<testing::DelayingProxy>(static_cast<std::uint16_t>(club_.Port()),
-                                                      round_trip);
-    member_ = std::make_unique<Member>(proxy_->BaseUrl());
+    ASSERT_NO_FATAL_FAILURE(AddMember(user));
+    member_ = std::make_unique<Member>(StartProxy(round_trip));
     // The club's session cookie, as the account window's login leaves it.
     ASSERT_TRUE(member_->access.LoginAccount("Gina", kPassword).ok);
   }
@@ -113,14 +96,7 @@ class PersonalInfoWindowDistantClubTest : public ::testing::Test {
     window->show();
     return window;
   }
-  // The club's log, every line written (the server is restarted for it).
-  std::string ClubLog() {
-    club_.Restart();
-    return ReadAll(club_.DataDir() + "/server.log");
-  }
 
-  testing::ClubServerProcess club_;
-  std::unique_ptr<testing::DelayingProxy> proxy_;
   std::unique_ptr<Member> member_;
 };
 

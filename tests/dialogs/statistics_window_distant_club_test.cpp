@@ -6,14 +6,10 @@
 
 #include <QTest>
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "ClubServerProcess.h"
 #include "ClubWindowKit.h"
-#include "DelayingProxy.h"
 #include "club/UsageStatistics.h"
 #include "dialogs/StatisticsWindow.h"
 #include "i18n/MessageCatalogue.h"
@@ -23,22 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using dialogs_test::ClubConnection;
+using dialogs_test::Occurrences;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int Occurrences(const std::string& text, const std::string& piece) {
-  int count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++count;
-  return count;
-}
-
-class StatisticsWindowDistantClubTest : public ::testing::Test {
+class StatisticsWindowDistantClubTest : public dialogs_test::DistantClubTest {
  protected:
   // Two starts counted; the player "Ann" has not liked the game yet; the
   // club behind a proxy adding `round_trip`.
@@ -46,9 +29,7 @@ class StatisticsWindowDistantClubTest : public ::testing::Test {
     ClubConnection setup(club_.BaseUrl());
     ASSERT_TRUE(CountStart(setup.client, setup.settings.stat_address.plain, 76, true));
     ASSERT_TRUE(CountStart(setup.client, setup.settings.stat_address.plain, 76, false));
-    proxy_ = std::make_unique<testing::DelayingProxy>(static_cast<std::uint16_t>(club_.Port()),
-                                                      round_trip);
-    player_ = std::make_unique<ClubConnection>(proxy_->BaseUrl());
+    player_ = std::make_unique<ClubConnection>(StartProxy(round_trip));
     player_->settings.like_sent = false;
     player_->settings.passport.nick = "Ann";
   }
@@ -63,15 +44,8 @@ class StatisticsWindowDistantClubTest : public ::testing::Test {
     return QTest::qWaitFor([&window] { return !window.ReadingClub() && !window.SendingLike(); },
                            10000);
   }
-  // The club's log, every line written (the server is restarted for it).
-  std::string ClubLog() {
-    club_.Restart();
-    return ReadAll(club_.DataDir() + "/server.log");
-  }
   static QString Text(MsgId id) { return QString::fromStdString(MessageText(id, 0)); }
 
-  testing::ClubServerProcess club_;
-  std::unique_ptr<testing::DelayingProxy> proxy_;
   std::unique_ptr<ClubConnection> player_;
   PictureStore pictures_;
   LastUsageStats last_;

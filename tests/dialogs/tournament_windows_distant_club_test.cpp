@@ -8,16 +8,12 @@
 
 #include <QTest>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "ClubGameClient.h"
-#include "ClubServerProcess.h"
 #include "ClubWindowKit.h"
-#include "DelayingProxy.h"
 #include "DialogTestKit.h"
 #include "TestHttpServer.h"
 #include "dialogs/ChatWindow.h"
@@ -32,22 +28,9 @@ using namespace std::chrono_literals;
 using dialogs_test::ClubConnection;
 using dialogs_test::Find;
 using dialogs_test::MakePassport;
+using dialogs_test::Occurrences;
 using dialogs_test::RecordedNotices;
 using dialogs_test::TypeKey;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int Occurrences(const std::string& text, const std::string& piece) {
-  int count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++count;
-  return count;
-}
 
 // What a test needs of one window: the window, whether its request is out,
 // and whether a reply has reached what the window leaves behind (the tables
@@ -60,24 +43,16 @@ struct OpenWindow {
 // The world the windows live in: a club whose nick "Ann" is a member's and
 // whose chat has just taken a message from this address (so the next one
 // within ten seconds is refused), reached through a proxy adding 300 ms.
-class TournamentWindowsDistantClubTest : public ::testing::Test {
+class TournamentWindowsDistantClubTest : public dialogs_test::DistantClubTest {
  public:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(AddMember(testing::TestMember("Ann", "secret12")));
     ClubConnection direct(club_.BaseUrl());
-    ASSERT_EQ(direct.access.CreateAccount(testing::TestMember("Ann", "secret12")), 0);
     ASSERT_TRUE(direct.access
                     .WriteTopTenEntry("Bob", "Paris", "1-015", "M", 1, kChatTableId,
                                       "12:00:00_01.01.2026_Braxo", "Hi")
                     .has_value());
-    proxy_ =
-        std::make_unique<testing::DelayingProxy>(static_cast<std::uint16_t>(club_.Port()), 300ms);
-    player_ = std::make_unique<ClubConnection>(proxy_->BaseUrl());
-  }
-
-  // The club's log, every line written (the server is restarted for it).
-  std::string ClubLog() {
-    club_.Restart();
-    return ReadAll(club_.DataDir() + "/server.log");
+    player_ = std::make_unique<ClubConnection>(StartProxy(300ms));
   }
 
   // Each window as the player opens it, its request sent.
@@ -115,8 +90,6 @@ class TournamentWindowsDistantClubTest : public ::testing::Test {
   // Whether any reply reached what the windows leave behind.
   bool AReplyArrived() const { return !shown_.empty() || !notices_.messages.empty(); }
 
-  testing::ClubServerProcess club_;
-  std::unique_ptr<testing::DelayingProxy> proxy_;
   std::unique_ptr<ClubConnection> player_;
   const TournamentPassport passport_ = MakePassport("Ann", "Oslo", "1-035", 'W');
   PlatformChoice platform_ = PlatformChoice::kWindows;

@@ -17,7 +17,6 @@ namespace braxo {
 namespace {
 
 using dialogs_test::Windows;
-using dialogs_test::WindowWorld;
 
 struct ScreenSpec {
   int width = 1366;  // device pixels
@@ -26,17 +25,7 @@ struct ScreenSpec {
 };
 ScreenSpec the_screen;
 
-class DialogScreenFit : public ::testing::TestWithParam<dialogs_test::WindowCase> {
- protected:
-  static void SetUpTestSuite() { world_ = new WindowWorld; }
-  static void TearDownTestSuite() {
-    delete world_;
-    world_ = nullptr;
-  }
-  static WindowWorld* world_;
-};
-
-WindowWorld* DialogScreenFit::world_ = nullptr;
+using DialogScreenFit = dialogs_test::WindowWorldSuite<dialogs_test::WindowCase>;
 
 TEST_P(DialogScreenFit, EveryWindowLiesInsideTheScreen) {
   QScreen* screen = QGuiApplication::primaryScreen();
