@@ -63,8 +63,8 @@ void AssetWriter::SavePng16(const QString& name, const QImage& image) {
 }
 
 void AssetWriter::SaveJpeg(const QString& name, const QImage& image) {
-  WriteBytes(name + ".jpg", EncodeImage(image.convertToFormat(QImage::Format_RGB32), "jpg", 90),
-             image.size());
+  WriteBytes(name + RatioSuffix(DrawingRatio()) + ".jpg",
+             EncodeImage(image.convertToFormat(QImage::Format_RGB32), "jpg", 90), image.size());
 }
 
 void AssetWriter::SaveGif(const QString& name, const std::vector<QImage>& frames, int delay_cs) {

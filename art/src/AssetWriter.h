@@ -24,7 +24,7 @@ class AssetWriter {
   void SavePng(const QString& name, const QImage& image);
   // 16 bits per channel RGBA PNG, named like SavePng.
   void SavePng16(const QString& name, const QImage& image);
-  // Baseline JPEG of an opaque picture.
+  // Baseline JPEG of an opaque picture, named like SavePng.
   void SaveJpeg(const QString& name, const QImage& image);
   // Looping animated GIF; `delay_cs` is the delay of each frame in 1/100 s.
   // Pixels with alpha below one half become transparent. Named like SavePng.

@@ -20,11 +20,36 @@ constexpr int kLevelH = 350;
 
 // ---- Scene kit ----------------------------------------------------------------
 
+// Every scene is drawn at DrawingRatio(): painters draw in design pixels on a
+// picture that many times finer, and the loops that set pixels one by one
+// walk the device pixels, computing each at its design position (stepped by
+// 1 / ratio), so that a finer scene holds finer edges and grain rather than
+// enlarged pixels. At 1x every position is the pixel's own index, as it
+// always was, so the 1x scenes stay what they were.
+
+// A black picture of w x h design pixels, DrawingRatio() times finer.
 QImage Opaque(int w, int h) {
-  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  const int ratio = DrawingRatio();
+  QImage image(w * ratio, h * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
   image.fill(Qt::black);
   return image;
 }
+
+// Device pixels per design pixel of a picture made by Opaque or NewImage.
+int RatioOf(const QImage& image) { return static_cast<int>(std::lround(image.devicePixelRatio())); }
+
+// The whole picture in design pixels.
+QRect DesignRect(const QImage& image) {
+  const int ratio = RatioOf(image);
+  return QRect(0, 0, image.width() / ratio, image.height() / ratio);
+}
+
+// The design position of device pixel `index`'s top-left corner: the index
+// itself at 1x.
+double DesignAt(int index, int ratio) { return static_cast<double>(index) / ratio; }
+// The design position of device pixel `index`'s centre.
+double DesignCentre(int index, int ratio) { return (index + 0.5) / ratio; }
 
 QLinearGradient Vertical(const QColor& top, const QColor& bottom, double y0, double y1) {
   QLinearGradient g(QPointF(0, y0), QPointF(0, y1));
@@ -81,19 +106,26 @@ void FillPath(QPainter& p, const QPainterPath& path, const QColor& top, const QC
 // Fluffy clouds painted straight into the picture from thresholded noise.
 void Clouds(QImage& image, const QRect& area, double scale, double coverage, const QColor& light,
             const QColor& shade, double opacity, uint32_t salt) {
-  for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const double vy = static_cast<double>(y - area.top()) / std::max(1, area.height());
+  const int ratio = RatioOf(image);
+  const int first_row = std::max(0, area.top() * ratio);
+  const int last_row = std::min(image.height() - 1, (area.bottom() + 1) * ratio - 1);
+  const int first_column = std::max(0, area.left() * ratio);
+  const int last_column = std::min(image.width() - 1, (area.right() + 1) * ratio - 1);
+  for (int row_index = first_row; row_index <= last_row; ++row_index) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(row_index));
+    const double y = DesignAt(row_index, ratio);
+    const double vy = (y - area.top()) / std::max(1, area.height());
     const double edge = SmoothStep(0.0, 0.25, vy) * SmoothStep(1.0, 0.65, vy);
-    for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
+    for (int column = first_column; column <= last_column; ++column) {
+      const double x = DesignAt(column, ratio);
       const double n = Fbm(x / scale, y / (scale * 0.45), 5, salt);
       const double a = SmoothStep(coverage, coverage + 0.16, n) * edge * opacity;
       if (a <= 0.002) continue;
       const double lit =
           SmoothStep(coverage, coverage + 0.35, Fbm(x / scale, (y - 6) / (scale * 0.45), 5, salt));
       const QColor c = Mix(shade, light, lit);
-      const QColor under = QColor::fromRgb(row[x]);
-      row[x] = Mix(under, c, a).rgb();
+      const QColor under = QColor::fromRgb(row[column]);
+      row[column] = Mix(under, c, a).rgb();
     }
   }
 }
@@ -131,22 +163,27 @@ void SunDisc(QPainter& p, QPointF centre, double radius, const QColor& core, con
 
 void Moon(QPainter& p, QPointF centre, double radius, uint32_t salt) {
   DrawGlow(p, centre, radius * 4, QColor(200, 220, 255, 70));
-  QImage face = NewImage(static_cast<int>(radius * 2) + 2, static_cast<int>(radius * 2) + 2);
-  for (int y = 0; y < face.height(); ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(face.scanLine(y));
-    for (int x = 0; x < face.width(); ++x) {
-      const double dx = x + 0.5 - face.width() / 2.0;
-      const double dy = y + 0.5 - face.height() / 2.0;
+  const int size = static_cast<int>(radius * 2) + 2;
+  QImage face = NewImage(size, size);
+  const int ratio = RatioOf(face);
+  for (int row_index = 0; row_index < face.height(); ++row_index) {
+    QRgb* row = reinterpret_cast<QRgb*>(face.scanLine(row_index));
+    const double y = DesignAt(row_index, ratio);
+    const double dy = DesignCentre(row_index, ratio) - size / 2.0;
+    for (int column = 0; column < face.width(); ++column) {
+      const double x = DesignAt(column, ratio);
+      const double dx = DesignCentre(column, ratio) - size / 2.0;
       const double d = std::hypot(dx, dy);
       if (d > radius) continue;
-      const double a = Clamp01(radius - d);
+      // The rim is smoothed over one device pixel.
+      const double a = Clamp01((radius - d) * ratio);
       const double n = Fbm(x / 7.0, y / 7.0, 4, salt);
       const double shade = 0.82 + 0.25 * (n - 0.5) - 0.12 * (dx + dy) / radius;
       const QColor c = Mix(QColor(150, 156, 170), QColor(255, 252, 236), Clamp01(shade));
-      row[x] = qPremultiply(qRgba(c.red(), c.green(), c.blue(), static_cast<int>(a * 255)));
+      row[column] = qPremultiply(qRgba(c.red(), c.green(), c.blue(), static_cast<int>(a * 255)));
     }
   }
-  p.drawImage(QPointF(centre.x() - face.width() / 2.0, centre.y() - face.height() / 2.0), face);
+  p.drawImage(QPointF(centre.x() - size / 2.0, centre.y() - size / 2.0), face);
 }
 
 // Horizontal glints on water, longer and wider nearer the viewer.
@@ -170,16 +207,21 @@ void WaterGlints(QPainter& p, Rng& rng, const QRectF& water, int count, const QC
 // Mirrors the band above `horizon` into the water below it, with ripples.
 void Reflect(QImage& image, int horizon, const QColor& tint, double tint_amount, uint32_t salt) {
   const QImage source = image.copy();
-  for (int y = horizon; y < image.height(); ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const double depth = static_cast<double>(y - horizon);
-    for (int x = 0; x < image.width(); ++x) {
+  const int ratio = RatioOf(image);
+  const int design_height = DesignRect(image).height();
+  for (int row_index = horizon * ratio; row_index < image.height(); ++row_index) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(row_index));
+    const double depth = DesignAt(row_index, ratio) - horizon;
+    for (int column = 0; column < image.width(); ++column) {
+      const double x = DesignAt(column, ratio);
       const double ripple = (ValueNoise(x / 30.0, depth / 2.2, salt) - 0.5) * (2 + depth * 0.12);
+      // The mirrored design position, then the device pixel that holds it.
       const int sy =
-          std::clamp(static_cast<int>(horizon - depth * 1.05 - 1 + ripple * 0.4), 0, horizon - 1);
-      const int sx = std::clamp(static_cast<int>(x + ripple), 0, image.width() - 1);
+          std::clamp(static_cast<int>((horizon - depth * 1.05 - 1 + ripple * 0.4) * ratio), 0,
+                     horizon * ratio - 1);
+      const int sx = std::clamp(static_cast<int>((x + ripple) * ratio), 0, image.width() - 1);
       const QColor c = QColor::fromRgb(source.pixel(sx, sy));
-      row[x] = Mix(c, tint, tint_amount + depth / image.height() * 0.3).rgb();
+      row[column] = Mix(c, tint, tint_amount + depth / design_height * 0.3).rgb();
     }
   }
 }
@@ -338,7 +380,7 @@ QImage Meadow() {
   QPainter p(&image);
   PreparePainter(p);
   FillVertical(
-      p, image.rect(),
+      p, DesignRect(image),
       {{0.0, QColor(40, 130, 230)}, {0.55, QColor(150, 210, 255)}, {1.0, QColor(200, 235, 255)}});
   SunDisc(p, QPointF(330, 64), 26, QColor(255, 236, 120), QColor(255, 250, 200));
   p.end();
@@ -429,7 +471,7 @@ QImage MountainLake() {
   QPainter p(&image);
   PreparePainter(p);
   FillVertical(
-      p, image.rect(),
+      p, DesignRect(image),
       {{0.0, QColor(60, 140, 220)}, {0.5, QColor(190, 225, 250)}, {1.0, QColor(190, 225, 250)}});
   p.end();
   Clouds(image, QRect(0, 0, kLevelW, 110), 70, 0.6, QColor(255, 255, 255), QColor(200, 210, 230),
@@ -513,7 +555,7 @@ QImage Rainbow() {
   QPainter p(&image);
   PreparePainter(p);
   FillVertical(
-      p, image.rect(),
+      p, DesignRect(image),
       {{0.0, QColor(90, 110, 150)}, {0.45, QColor(170, 200, 230)}, {1.0, QColor(220, 235, 245)}});
   const QColor bands[] = {QColor(255, 40, 40), QColor(255, 150, 0),  QColor(255, 240, 0),
                           QColor(40, 200, 60), QColor(40, 120, 255), QColor(120, 50, 200)};
@@ -638,15 +680,18 @@ QImage Aurora() {
   QImage image = Opaque(kLevelW, kLevelH);
   QPainter p(&image);
   PreparePainter(p);
-  FillVertical(p, image.rect(),
+  FillVertical(p, DesignRect(image),
                {{0.0, QColor(4, 10, 30)}, {0.6, QColor(16, 40, 70)}, {1.0, QColor(20, 50, 80)}});
   Rng rng(71);
   Stars(p, rng, 160, QRectF(0, 0, kLevelW, 240), 1.8);
   p.end();
   // Curtains of light: glowing vertical streaks along two wavy bands.
-  for (int y = 0; y < 260; ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < kLevelW; ++x) {
+  const int ratio = RatioOf(image);
+  for (int row_index = 0; row_index < 260 * ratio; ++row_index) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(row_index));
+    const double y = DesignAt(row_index, ratio);
+    for (int column = 0; column < kLevelW * ratio; ++column) {
+      const double x = DesignAt(column, ratio);
       double light = 0.0;
       QColor colour;
       for (int band = 0; band < 2; ++band) {
@@ -663,11 +708,11 @@ QImage Aurora() {
         }
       }
       if (light <= 0.01) continue;
-      const QColor under = QColor::fromRgb(row[x]);
+      const QColor under = QColor::fromRgb(row[column]);
       const QColor lit(std::min(255, under.red() + static_cast<int>(colour.red() * light)),
                        std::min(255, under.green() + static_cast<int>(colour.green() * light)),
                        std::min(255, under.blue() + static_cast<int>(colour.blue() * light)));
-      row[x] = lit.rgb();
+      row[column] = lit.rgb();
     }
   }
   p.begin(&image);
@@ -778,7 +823,7 @@ QImage Dunes() {
   QImage image = Opaque(kLevelW, kLevelH);
   QPainter p(&image);
   PreparePainter(p);
-  FillVertical(p, image.rect(),
+  FillVertical(p, DesignRect(image),
                {{0.0, QColor(10, 8, 40)}, {0.6, QColor(50, 40, 110)}, {1.0, QColor(120, 80, 130)}});
   Rng rng(91);
   // The Milky Way: a diagonal band of dim stars and haze.
@@ -832,7 +877,7 @@ QImage Fireworks() {
   QImage image = Opaque(kLevelW, kLevelH);
   QPainter p(&image);
   PreparePainter(p);
-  FillVertical(p, image.rect(),
+  FillVertical(p, DesignRect(image),
                {{0.0, QColor(6, 6, 30)}, {0.7, QColor(30, 20, 70)}, {1.0, QColor(20, 14, 50)}});
   Rng rng(101);
   Stars(p, rng, 80, QRectF(0, 0, kLevelW, 200), 1.4);
@@ -894,7 +939,7 @@ QImage CoralReef() {
   QPainter p(&image);
   PreparePainter(p);
   FillVertical(
-      p, image.rect(),
+      p, DesignRect(image),
       {{0.0, QColor(60, 200, 230)}, {0.5, QColor(20, 120, 190)}, {1.0, QColor(10, 50, 110)}});
   Rng rng(111);
   LightRays(p, QPointF(260, -40), 9, 380, 28, QColor(255, 255, 255, 50), rng);
@@ -950,7 +995,7 @@ QImage DeepSea() {
   QImage image = Opaque(kLevelW, kLevelH);
   QPainter p(&image);
   PreparePainter(p);
-  FillVertical(p, image.rect(), {{0.0, QColor(10, 60, 110)}, {1.0, QColor(2, 8, 30)}});
+  FillVertical(p, DesignRect(image), {{0.0, QColor(10, 60, 110)}, {1.0, QColor(2, 8, 30)}});
   Rng rng(121);
   // Drifting plankton.
   for (int i = 0; i < 200; ++i) {
@@ -1000,9 +1045,12 @@ QImage DeepSea() {
 QImage RingedPlanet() {
   QImage image = Opaque(kLevelW, kLevelH);
   // Nebula: coloured fractal clouds on black.
-  for (int y = 0; y < kLevelH; ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < kLevelW; ++x) {
+  const int ratio = RatioOf(image);
+  for (int row_index = 0; row_index < image.height(); ++row_index) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(row_index));
+    const double y = DesignAt(row_index, ratio);
+    for (int column = 0; column < image.width(); ++column) {
+      const double x = DesignAt(column, ratio);
       const double a = Fbm(x / 90.0, y / 90.0, 6, 131);
       const double b = Fbm(x / 60.0 + 7, y / 60.0, 5, 137);
       const double m = SmoothStep(0.45, 0.8, a);
@@ -1010,7 +1058,7 @@ QImage RingedPlanet() {
       QColor c = Mix(QColor(4, 4, 18), QColor(120, 40, 150), m);
       c = Mix(c, QColor(40, 120, 200), n * 0.8);
       c = Mix(c, QColor(255, 150, 200), SmoothStep(0.7, 0.95, a) * 0.6);
-      row[x] = c.rgb();
+      row[column] = c.rgb();
     }
   }
   QPainter p(&image);
@@ -1042,11 +1090,11 @@ QImage RingedPlanet() {
   };
   ring(false);
   QImage planet = NewImage(static_cast<int>(r * 2) + 2, static_cast<int>(r * 2) + 2);
-  for (int y = 0; y < planet.height(); ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(planet.scanLine(y));
-    for (int x = 0; x < planet.width(); ++x) {
-      const double nx = (x + 0.5 - r - 1) / r;
-      const double ny = (y + 0.5 - r - 1) / r;
+  for (int row_index = 0; row_index < planet.height(); ++row_index) {
+    QRgb* row = reinterpret_cast<QRgb*>(planet.scanLine(row_index));
+    const double ny = (DesignCentre(row_index, ratio) - r - 1) / r;
+    for (int column = 0; column < planet.width(); ++column) {
+      const double nx = (DesignCentre(column, ratio) - r - 1) / r;
       const double d2 = nx * nx + ny * ny;
       if (d2 > 1) continue;
       const double nz = std::sqrt(1 - d2);
@@ -1054,8 +1102,9 @@ QImage RingedPlanet() {
       QColor col = Mix(QColor(230, 170, 110), QColor(180, 100, 70), bands * 0.5 + 0.5);
       const double light = Clamp01(0.2 + 0.9 * (-nx * 0.6 - ny * 0.4 + nz * 0.6));
       col = Mix(QColor(10, 6, 20), col, light);
-      const double edge = Clamp01((1 - std::sqrt(d2)) * r);
-      row[x] =
+      // The rim is smoothed over one device pixel.
+      const double edge = Clamp01((1 - std::sqrt(d2)) * r * ratio);
+      row[column] =
           qPremultiply(qRgba(col.red(), col.green(), col.blue(), static_cast<int>(edge * 255)));
     }
   }
@@ -1084,7 +1133,7 @@ QImage Kaleidoscope() {
   back.setColorAt(0.0, QColor(255, 250, 220));
   back.setColorAt(0.5, QColor(250, 170, 60));
   back.setColorAt(1.0, QColor(170, 30, 90));
-  p.fillRect(image.rect(), back);
+  p.fillRect(DesignRect(image), back);
   const QColor rings[] = {QColor(40, 60, 200),  QColor(230, 40, 90),  QColor(20, 160, 140),
                           QColor(250, 200, 30), QColor(130, 40, 180), QColor(255, 110, 40)};
   for (int ring = 6; ring >= 1; --ring) {
@@ -1116,7 +1165,7 @@ QImage Kaleidoscope() {
   const QPointF at[] = {QPointF(40, 40), QPointF(380, 40), QPointF(40, 310), QPointF(380, 310)};
   for (int i = 0; i < 4; ++i)
     DrawSymbol(p, corners[i], QRectF(at[i].x() - 30, at[i].y() - 30, 60, 60));
-  Vignette(p, image.rect(), 120);
+  Vignette(p, DesignRect(image), 120);
   p.end();
   return image;
 }
@@ -1188,17 +1237,20 @@ QImage MainBackground(int w, int h, const QColor& top, const QColor& middle, con
   QImage image = Opaque(w, h);
   QPainter p(&image);
   PreparePainter(p);
-  FillVertical(p, image.rect(), {{0.0, top}, {0.55, middle}, {1.0, bottom}});
+  FillVertical(p, DesignRect(image), {{0.0, top}, {0.55, middle}, {1.0, bottom}});
   p.end();
   // Soft cloudy variation so that the large areas are not flat.
-  for (int y = 0; y < h; ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < w; ++x) {
+  const int ratio = RatioOf(image);
+  for (int row_index = 0; row_index < h * ratio; ++row_index) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(row_index));
+    const double y = DesignAt(row_index, ratio);
+    for (int column = 0; column < w * ratio; ++column) {
+      const double x = DesignAt(column, ratio);
       const double n = Fbm(x / 160.0, y / 160.0, 4, salt) - 0.5;
-      const QColor c = QColor::fromRgb(row[x]);
-      row[x] = qRgb(std::clamp(static_cast<int>(c.red() * (1 + n * 0.35)), 0, 255),
-                    std::clamp(static_cast<int>(c.green() * (1 + n * 0.35)), 0, 255),
-                    std::clamp(static_cast<int>(c.blue() * (1 + n * 0.3)), 0, 255));
+      const QColor c = QColor::fromRgb(row[column]);
+      row[column] = qRgb(std::clamp(static_cast<int>(c.red() * (1 + n * 0.35)), 0, 255),
+                         std::clamp(static_cast<int>(c.green() * (1 + n * 0.35)), 0, 255),
+                         std::clamp(static_cast<int>(c.blue() * (1 + n * 0.3)), 0, 255));
     }
   }
   p.begin(&image);
@@ -1232,7 +1284,7 @@ QImage MainBackground(int w, int h, const QColor& top, const QColor& middle, con
     const double r = rng.Range(6, 26);
     DrawGlow(p, c, r, WithAlpha(light, static_cast<int>(rng.Range(16, 48))));
   }
-  Vignette(p, image.rect(), 150);
+  Vignette(p, DesignRect(image), 150);
   p.end();
   return image;
 }

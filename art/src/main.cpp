@@ -91,12 +91,15 @@ int main(int argc, char** argv) {
     };
   };
   std::vector<std::function<void()>> groups = {
-      [&] { braxo::art::MakeScenes(writer); },
       [&] { braxo::art::MakeSounds(writer); },
   };
-  // Largest groups first, so that the workers finish close together.
+  // Largest groups first, so that the workers finish close together: the
+  // scenes, then the country flags, then the rest.
+  for (const int ratio : {1, 2, 3}) {
+    groups.insert(groups.begin(), at_ratio(ratio, [&] { braxo::art::MakeScenes(writer); }));
+  }
   for (const int ratio : {3, 2, 1}) {
-    groups.insert(groups.begin() + 1,
+    groups.insert(groups.begin() + 3,
                   at_ratio(ratio, [&] { braxo::art::MakeCountryFlags(writer, flag_dir); }));
     groups.push_back(at_ratio(ratio, [&] { braxo::art::MakeLanguageFlags(writer, flag_dir); }));
     groups.push_back(at_ratio(ratio, [&] { braxo::art::MakeBursts(writer); }));

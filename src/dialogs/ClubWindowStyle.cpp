@@ -33,7 +33,7 @@ void PaintStretchedBackdrop(QPainter& painter, const QImage& background, QSize c
 
 void FillBoxBackdrop(ImageControl& box, PictureStore& pictures, QSize client) {
   QPainter painter(&box.Image());
-  PaintStretchedBackdrop(painter, pictures.LoadJpegResource("BG"), client, box.geometry());
+  PaintStretchedBackdrop(painter, pictures.PictureFor(painter, "BG"), client, box.geometry());
 }
 
 void DrawPictureBox(ImageControl& box, PictureStore& pictures, QSize client,
@@ -54,13 +54,13 @@ void DrawTitleBox(ImageControl& box, PictureStore& pictures, QSize client, const
 }
 
 void PaintClubWindowBackground(QPainter& painter, PictureStore& pictures, QSize client) {
-  painter.drawImage(QRect(QPoint(0, 0), client), pictures.LoadJpegResource("BG"));
+  painter.drawImage(QRect(QPoint(0, 0), client), pictures.PictureFor(painter, "BG"));
 }
 
 void PaintTitleRule(QPainter& painter, int width) { painter.fillRect(5, 55, width, 6, kClubRed); }
 
 void PaintAccountBackdrop(QPainter& painter, PictureStore& pictures, int left, int top) {
-  PaintBackdrop(painter, pictures.LoadJpegResource("BGAccount"), left, top);
+  PaintBackdrop(painter, pictures.PictureFor(painter, "BGAccount"), left, top);
 }
 
 void DrawAccountCaption(ImageControl& box, PictureStore& pictures, const QString& title) {

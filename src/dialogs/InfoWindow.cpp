@@ -140,7 +140,7 @@ void InfoWindow::showEvent(QShowEvent* event) {
 
 void InfoWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.drawImage(QRect(0, 0, kInfoWidth, kInfoHeight), pictures_.LoadJpegResource("BG"));
+  painter.drawImage(QRect(0, 0, kInfoWidth, kInfoHeight), pictures_.PictureFor(painter, "BG"));
 }
 
 void InfoWindow::UpdateCaption() {
@@ -159,7 +159,7 @@ void InfoWindow::UpdateCaption() {
 }
 
 void InfoWindow::PaintPageBackground(QPainter& painter) {
-  painter.drawImage(QRect(0, 0, kInfoWidth, kInfoHeight), pictures_.LoadJpegResource("BG"));
+  painter.drawImage(QRect(0, 0, kInfoWidth, kInfoHeight), pictures_.PictureFor(painter, "BG"));
   painter.drawImage(5, 5, pictures_.PictureFor(painter, "Ramka600"));
 }
 

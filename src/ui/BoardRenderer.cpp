@@ -110,26 +110,20 @@ void RenderBoard(QImage& board_image, const Board& board, const BoardOverlay& ov
   const CellRect& first = board.Rect({1, 1, 1});
   const int ratio = std::clamp(static_cast<int>(std::lround(board_image.devicePixelRatio())), 1, 3);
   {
-    // The frame is drawn pixel by pixel at the design's resolution; at a
-    // finer one it is enlarged as it is, its bevel lines staying crisp.
-    QImage design;
-    if (ratio != 1) design = QImage(board_image.size() / ratio, QImage::Format_RGB32);
-    QImage& canvas = ratio == 1 ? board_image : design;
-    {
-      QPainter painter(&canvas);
-      PaintBackdrop(painter, pictures.LoadJpegResource("BG"), kBoardImageLeft, kBoardImageTop);
-    }
-    DrawFrame(first.left + 7, first.top + 7, board.Rect({1, 1, 6}).right + 21,
-              board.Rect({1, 5, 1}).bottom + 21, canvas);
-    if (ratio != 1) QPainter(&board_image).drawImage(QRect(QPoint(0, 0), design.size()), design);
+    QPainter painter(&board_image);
+    PaintBackdrop(painter, pictures.PictureFor(painter, "BG"), kBoardImageLeft, kBoardImageTop);
   }
+  // The frame is drawn pixel by pixel in design pixels, each a square of
+  // device pixels on a finer board, so its bevel lines stay crisp.
+  DrawFrame(first.left + 7, first.top + 7, board.Rect({1, 1, 6}).right + 21,
+            board.Rect({1, 5, 1}).bottom + 21, board_image);
   QPainter painter(&board_image);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 1);
   const QImage& level_picture =
-      pictures.LoadJpegResource(LevelPictureName(status.mode, status.level));
+      pictures.PictureFor(painter, LevelPictureName(status.mode, status.level));
   // The level picture fills the frame's inside.
-  const QRect inside(first.left + 14, first.top + 14, level_picture.width(),
-                     level_picture.height());
+  const QRect inside(QPoint(first.left + 14, first.top + 14),
+                     level_picture.deviceIndependentSize().toSize());
   if (overlay.paused) {
     DrawPausePanel(painter, inside, overlay);
     return;

@@ -296,15 +296,27 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  // The backdrop drawn for the stage's scale on this screen.
+  const QImage& background = pictures_.LoadPicture(QStringLiteral("BG"), PictureRatio());
   if (size() == QSize(kWindowWidth, kWindowHeight)) {
-    painter.drawImage(0, 0, pictures_.LoadJpegResource("BG"));
+    painter.drawImage(0, 0, background);
   } else {
-    // The backdrop at the stage's scale, repeated into the room around it.
-    QBrush backdrop(pictures_.LoadJpegResource("BG"));
-    backdrop.setTransform(
-        QTransform(stage_.scale, 0, 0, stage_.scale, stage_.offset.x(), stage_.offset.y()));
+    // The backdrop at the stage's scale, repeated into the room around it:
+    // tiles of the stage's size laid out from the stage, so that they meet
+    // at its edges. Each tile is the picture drawn into its rectangle, which
+    // holds at every ratio of the picture (a texture brush would tile a
+    // finer picture at another size than its design size).
+    const QSizeF tile(kWindowWidth * stage_.scale, kWindowHeight * stage_.scale);
+    const double first_left =
+        stage_.offset.x() - std::ceil(stage_.offset.x() / tile.width()) * tile.width();
+    const double first_top =
+        stage_.offset.y() - std::ceil(stage_.offset.y() / tile.height()) * tile.height();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.fillRect(rect(), backdrop);
+    for (double top = first_top; top < height(); top += tile.height()) {
+      for (double left = first_left; left < width(); left += tile.width()) {
+        painter.drawImage(QRectF(QPointF(left, top), tile), background);
+      }
+    }
   }
   if (game_ && first_paint_done_) game_->Paint();
 }
@@ -336,7 +348,7 @@ void MainWindow::FollowPictureRatio() {
   if (ShowingBoard()) {
     {
       QPainter painter(&board_image_->Image());
-      PaintBackdrop(painter, pictures_.LoadJpegResource("BG"), kBoardImageLeft, kBoardImageTop);
+      PaintBackdrop(painter, pictures_.PictureFor(painter, "BG"), kBoardImageLeft, kBoardImageTop);
     }
     RenderBoard();
   } else if (game_ && game_->OnTitleScreen() && first_paint_done_) {
@@ -498,7 +510,7 @@ void MainWindow::ShowBoardLayout() {
   board_image_->SetPixelRatio(drawn_ratio_);
   {
     QPainter painter(&board_image_->Image());
-    PaintBackdrop(painter, pictures_.LoadJpegResource("BG"), kBoardImageLeft, kBoardImageTop);
+    PaintBackdrop(painter, pictures_.PictureFor(painter, "BG"), kBoardImageLeft, kBoardImageTop);
   }
   board_image_->show();
   board_image_->update();
@@ -537,7 +549,7 @@ void MainWindow::ShowMenuButtons() {
 
 void MainWindow::PaintIcon(ImageControl& icon, const QString& picture) {
   QPainter painter(&icon.Image());
-  PaintBackdrop(painter, pictures_.LoadJpegResource("BG"), icon.DesignRect().left(),
+  PaintBackdrop(painter, pictures_.PictureFor(painter, "BG"), icon.DesignRect().left(),
                 icon.DesignRect().top());
   painter.drawImage(0, 0, pictures_.PictureFor(painter, picture));
   icon.update();
@@ -626,7 +638,7 @@ void MainWindow::DrawCaption() {
   caption_->Place(200, 7, 450, 70);
   {
     QPainter painter(&caption_->Image());
-    PaintBackdrop(painter, pictures_.LoadJpegResource("BG"), 200, 7);
+    PaintBackdrop(painter, pictures_.PictureFor(painter, "BG"), 200, 7);
     const std::string_view picture = Language(language_.Index()).caption_picture;
     painter.drawImage(
         0, 0,

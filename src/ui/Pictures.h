@@ -47,8 +47,6 @@ class PictureStore {
   const QImage& PictureFor(const QPainter& painter, const QString& name) {
     return LoadPicture(name, PaintPixelRatio(painter));
   }
-  // A background picture ("BG", the level pictures).
-  const QImage& LoadJpegResource(const QString& name) { return LoadPngResource(name); }
   // The raw bytes of a resource (sounds); empty when the name is unknown.
   QByteArray Bytes(const QString& name) const;
   bool Has(const QString& name) const;

@@ -23,7 +23,7 @@ void DrawStatusPanel(QImage& panel, int n, const GameStatus& status,
                      const InterfaceLanguage& language, PictureStore& pictures) {
   QPainter painter(&panel);
   const QPoint at = StatusPanelPosition(n);
-  PaintBackdrop(painter, pictures.LoadJpegResource("BG"), at.x(), at.y());
+  PaintBackdrop(painter, pictures.PictureFor(painter, "BG"), at.x(), at.y());
   painter.drawImage(0, 0, pictures.PictureFor(painter, QStringLiteral("Ramka180")));
   MsgId label = MsgId::MsgModeLabel;
   QString value;
@@ -65,7 +65,7 @@ void DrawStatusPanel(QImage& panel, int n, const GameStatus& status,
 
 MsgId DrawAccountLamp(QImage& icon, AccountState state, PictureStore& pictures) {
   QPainter painter(&icon);
-  PaintBackdrop(painter, pictures.LoadJpegResource("BG"), 111, 5);
+  PaintBackdrop(painter, pictures.PictureFor(painter, "BG"), 111, 5);
   painter.drawImage(0, 0, pictures.PictureFor(painter, QStringLiteral("Account48")));
   const char* lamp = state == AccountState::kLoggedIn ? "LampY24"
                      : state == AccountState::kRated  ? "LampG24"

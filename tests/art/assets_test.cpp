@@ -46,11 +46,11 @@ std::vector<Asset> ContractAssets() {
       add(name + "@" + std::to_string(ratio) + "x", ext, w * ratio, h * ratio);
     }
   };
-  add("BG", "jpg", 850, 510);
-  add("BGAccount", "jpg", 750, 620);
+  scaled("BG", "jpg", 850, 510);
+  scaled("BGAccount", "jpg", 750, 620);
   for (int mode = 1; mode <= 3; ++mode) {
     for (int level = 1; level <= 5; ++level) {
-      add("Level" + std::to_string(mode) + "_" + std::to_string(level), "jpg", 420, 350);
+      scaled("Level" + std::to_string(mode) + "_" + std::to_string(level), "jpg", 420, 350);
     }
   }
   // The tiles at 1x, and at 2x and 3x for a board drawn at those pixel

@@ -284,5 +284,32 @@ TEST(BoardSharpnessTest, TheBoardAt2xHoldsMoreDetailThanThe1xBoardEnlarged) {
   EXPECT_LT(comparison.mean_difference, 12.0);
 }
 
+TEST(BoardSharpnessTest, TheLevelPictureOnTheBoardAt2xHoldsMoreDetailThanAt1xEnlarged) {
+  // The game's own art, which has each level picture at 1x, 2x and 3x: an
+  // empty board shows the whole picture inside the frame.
+  PictureStore pictures(QStringLiteral(":/assets"));
+  ASSERT_TRUE(pictures.Has("Level3_5@2x"));
+  const Board board;
+  const CellRect& first = board.Rect({1, 1, 1});
+  const std::vector<QRect> level_picture = {QRect(first.left + 14, first.top + 14, 420, 350)};
+  GameStatus status;
+  status.mode = GameMode::kSuper;
+  status.level = 5;
+  QImage design(kBoardImageWidth, kBoardImageHeight, QImage::Format_RGB32);
+  RenderBoard(design, board, BoardCell{}, status, pictures);
+  QImage fine(kBoardImageWidth * 2, kBoardImageHeight * 2, QImage::Format_RGB32);
+  fine.setDevicePixelRatio(2);
+  RenderBoard(fine, board, BoardCell{}, status, pictures);
+
+  const testing::SharpnessComparison comparison =
+      testing::CompareWithEnlarged(design, fine, level_picture);
+  ASSERT_GT(comparison.blurred, 0);
+  // Measured 2.6 with the game's art.
+  EXPECT_GT(comparison.sharp / comparison.blurred, 1.5)
+      << comparison.sharp << " / " << comparison.blurred;
+  // The picture at 2x lies where the 1x one does, at its design size.
+  EXPECT_LT(comparison.mean_difference, 12.0);
+}
+
 }  // namespace
 }  // namespace braxo

@@ -378,6 +378,46 @@ TEST_F(MainWindowTest, TheContentScalesAsOnePictureWithTheBackdropAroundIt) {
   EXPECT_EQ(differing, 0);
 }
 
+TEST(MainWindowBackdropTest, TheBackdropAroundTheStageIsTheOneDrawnForItsRatioAndMeetsItself) {
+  // The backdrop at 2x: its last two device rows (its last design row) in
+  // one colour, its first two in another, the rest in a third. The window
+  // at 1700 x 1500 puts the stage at twice its size 240 pixels down: the
+  // room above it ends with the bottom of the tile above the stage, and the
+  // room below begins with the top of the tile below.
+  testing::TestPictures test_pictures;
+  const QColor first_row(200, 100, 0);
+  const QColor last_row(0, 100, 200);
+  const QColor inside(60, 160, 60);
+  QImage fine(1700, 1020, QImage::Format_RGB32);
+  fine.fill(inside);
+  for (int x = 0; x < fine.width(); ++x) {
+    for (const int y : {0, 1}) fine.setPixelColor(x, y, first_row);
+    for (const int y : {1018, 1019}) fine.setPixelColor(x, y, last_row);
+  }
+  ASSERT_TRUE(fine.save(QDir(test_pictures.Root()).filePath("BG@2x.png")));
+  PictureStore pictures(test_pictures.Root());
+  testing::FakeWorld world;
+  MainWindow window(pictures, world.language);
+  window.show();
+  window.resize(1700, 1500);
+  QTest::qWait(0);
+  ASSERT_EQ(window.Stage().scale, 2.0);
+  const QImage shot = window.Snapshot();
+  ASSERT_EQ(shot.size(), QSize(1700, 1500));
+  for (const int x : {0, 5, 850, 1699}) {
+    SCOPED_TRACE(x);
+    // One device pixel of the 2x backdrop to a window pixel, ending on its
+    // last design row right where the stage begins.
+    EXPECT_EQ(shot.pixelColor(x, 237), inside);
+    EXPECT_EQ(shot.pixelColor(x, 238), last_row);
+    EXPECT_EQ(shot.pixelColor(x, 239), last_row);
+    // Below the stage the next tile begins with its first design row.
+    EXPECT_EQ(shot.pixelColor(x, 1260), first_row);
+    EXPECT_EQ(shot.pixelColor(x, 1261), first_row);
+    EXPECT_EQ(shot.pixelColor(x, 1262), inside);
+  }
+}
+
 TEST_F(MainWindowTest, TheWindowIsNeverSmallerThanTheDesign) {
   WaitForTitle();
   EXPECT_EQ(window_.minimumSize(), QSize(850, 510));

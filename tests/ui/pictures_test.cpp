@@ -113,7 +113,10 @@ TEST(GamePicturesTest, EveryKindOfPictureIsChosenForTheScaleItIsDrawnAt) {
       {"B59_Left",    {37, 59},   3},  // a button's end cap
       {"B29_RightL",  {23, 29},   3},  // a lit one
       {"B44_Telo",    {10, 44},   1},  // a button's body: plain rows, enlarged
-      {"BG",          {850, 510}, 1},  // the backdrop: enlarged
+      {"BG",          {850, 510}, 3},  // the backdrop
+      {"BGAccount",   {750, 620}, 3},  // the account windows' backdrop
+      {"Level1_1",    {420, 350}, 3},  // the first level picture
+      {"Level3_5",    {420, 350}, 3},  // and the last
   };
   struct Scale {
     const char* label;
@@ -182,6 +185,56 @@ TEST(GamePicturesTest, TheFinerDrawingsHoldMoreDetailThanThe1xPictureEnlarged) {
         << comparison.sharp << " / " << comparison.blurred;
     // The same picture, not another one.
     EXPECT_LT(comparison.mean_difference, 12.0);
+  }
+}
+
+// The least gain in edge energy a scene drawn at 2x or 3x must show over
+// its 1x drawing enlarged (measured 2.2 to 3.9 at 2x, 2.8 to 5.6 at 3x).
+constexpr double kSceneDetailGain = 1.5;
+
+TEST(GamePicturesTest, TheFinerScenesHoldMoreDetailThanTheir1xEnlarged) {
+  // The backdrops and the level pictures are soft scenes of noise, glows and
+  // gradients: their finer drawings add the edges and the grain a device
+  // pixel can show, where the 1x scene enlarged only smears them.
+  PictureStore pictures(QStringLiteral(":/assets"));
+  std::vector<QString> scenes = {QStringLiteral("BG"), QStringLiteral("BGAccount")};
+  for (int mode = 1; mode <= 3; ++mode) {
+    for (int level = 1; level <= 5; ++level) {
+      scenes.push_back(QStringLiteral("Level%1_%2").arg(mode).arg(level));
+    }
+  }
+  const auto device_pixels = [&](const QString& name, int ratio) {
+    QImage picture = pictures.LoadPicture(name, ratio).convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(1);
+    return picture;
+  };
+  for (const QString& name : scenes) {
+    const QImage design = device_pixels(name, 1);
+    const std::vector<QRect> whole = {design.rect()};
+    for (const int ratio : {2, 3}) {
+      SCOPED_TRACE(name.toStdString() + " at " + std::to_string(ratio) + "x");
+      const QImage fine = device_pixels(name, ratio);
+      ASSERT_EQ(fine.size(), design.size() * ratio);
+      const testing::SharpnessComparison comparison =
+          testing::CompareWithEnlarged(design, fine, whole);
+      ASSERT_GT(comparison.blurred, 0);
+      const double gain = comparison.sharp / comparison.blurred;
+      ::testing::Test::RecordProperty(QStringLiteral("%1_%2x").arg(name).arg(ratio).toStdString(),
+                                      QString::number(gain, 'f', 2).toStdString());
+      EXPECT_GT(gain, kSceneDetailGain) << comparison.sharp << " / " << comparison.blurred;
+      // The same scene, not another one (the kaleidoscope's many one-pixel
+      // outlines differ most: 13.7 at 2x, 14.5 at 3x).
+      EXPECT_LT(comparison.mean_difference, 20.0);
+    }
+    // The check itself: the 1x scene enlarged, held against itself, gains
+    // nothing, and fails it.
+    const QImage enlarged =
+        design.scaled(design.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const testing::SharpnessComparison control =
+        testing::CompareWithEnlarged(design, enlarged, whole);
+    ASSERT_GT(control.blurred, 0);
+    EXPECT_NEAR(control.sharp / control.blurred, 1.0, 0.01) << name.toStdString();
+    EXPECT_LT(control.sharp / control.blurred, kSceneDetailGain) << name.toStdString();
   }
 }
 
