@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "ClubGameClient.h"
@@ -114,6 +117,43 @@ TEST(ClubStepsDistantClubTest, TheBoardWaitsForTheRegistrationAndTheClubSeesTheS
   const GameRecord record = ClubRecordOfAnn();
   EXPECT_EQ(record.rated_games, 1);
   EXPECT_EQ(record.best_score, window.game().Score());
+}
+
+// The start-up login goes out as the start-up's club steps run and the
+// title screen runs on while it is out; its answer logs the member in, and
+// the rated game the pre-game check picks then registers her.
+TEST(ClubStepsDistantClubTest, TheStartupLoginIsOutWhileTheTitleRunsAndLogsInWhenItAnswers) {
+  // The page comes at once; the login takes a long round trip.
+  DistantClub distant(2000ms, /*config_nearby=*/true);
+  testing::DataFolder folder;
+  PrepareAnn(folder, distant);
+  testing::GameWindow window(folder.paths());
+  const std::size_t before = distant.Requests().size();
+  // What the game shows as its start-up club steps have run.
+  std::optional<bool> login_out_at_club_start;
+  std::optional<bool> title_at_club_start;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (login_out_at_club_start || !window.game().ClubStarted()) return;
+    login_out_at_club_start = window.game().StartupLoginOut();
+    title_at_club_start = window.game().OnTitleScreen();
+  });
+  watch.start(1);
+  window.Start();
+  QTRY_VERIFY_WITH_TIMEOUT(login_out_at_club_start.has_value(), 10000);
+  watch.stop();
+  EXPECT_TRUE(*login_out_at_club_start);
+  EXPECT_TRUE(*title_at_club_start);
+  ClubSession& session = window.services().Session();
+  QTRY_COMPARE_WITH_TIMEOUT(session.account_state, AccountState::kLoggedIn, 10000);
+  EXPECT_FALSE(window.game().StartupLoginOut());
+  window.LeaveTitle();
+  window.ClickNewNormalGame();
+  EXPECT_TRUE(session.rated_game_open);
+  EXPECT_EQ(From(distant.Requests(), before),
+            (std::vector<std::string>{"GET /config config", "POST /stat stat-start",
+                                      "POST /account login", "POST /account game-read",
+                                      "POST /account game-save"}));
 }
 
 TEST(ClubStepsDistantClubTest, EscGivesTheRegistrationUpAndTheNewGameStartsOffTheRating) {
