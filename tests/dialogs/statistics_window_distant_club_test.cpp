@@ -44,8 +44,10 @@ class StatisticsWindowDistantClubTest : public ::testing::Test {
   // club behind a proxy adding `round_trip`.
   void SetUpClub(std::chrono::milliseconds round_trip) {
     ClubConnection setup(club_.BaseUrl());
-    ASSERT_TRUE(CountStart(setup.client, setup.settings.stat_address.plain, 76, true));
-    ASSERT_TRUE(CountStart(setup.client, setup.settings.stat_address.plain, 76, false));
+    ASSERT_TRUE(
+        testing::WaitForCountStart(setup.client, setup.settings.stat_address.plain, 76, true));
+    ASSERT_TRUE(
+        testing::WaitForCountStart(setup.client, setup.settings.stat_address.plain, 76, false));
     proxy_ = std::make_unique<testing::DelayingProxy>(static_cast<std::uint16_t>(club_.Port()),
                                                       round_trip);
     player_ = std::make_unique<ClubConnection>(proxy_->BaseUrl());

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "club/ClubAccess.h"
 #include "club/ClubClient.h"
 #include "club/TopTenService.h"
+#include "club/UsageStatistics.h"
 
 namespace braxo::testing {
 
@@ -98,6 +100,23 @@ inline ConfigPageText WaitForConfigPage(const HttpLimits& limits = ConfigPageLim
            get = FetchConfigPageInBackground(limits, std::move(done));
          })
       .value_or(std::nullopt);
+}
+
+// The usage reports, waited for: whether the club confirmed the report
+// (false when it did not answer within the wait's bound).
+inline bool WaitForCountStart(ClubClient& client, std::string_view stat_address, int game_id,
+                              bool unique) {
+  return WaitForReply<bool>([&](QObject* owner, std::function<void(bool)> done) {
+           CountStart(client, owner, stat_address, game_id, unique, std::move(done));
+         })
+      .value_or(false);
+}
+inline bool WaitForCountFinishedGame(ClubClient& client, std::string_view stat_address, int game_id,
+                                     const std::array<int, 12>& flags) {
+  return WaitForReply<bool>([&](QObject* owner, std::function<void(bool)> done) {
+           CountFinishedGame(client, owner, stat_address, game_id, flags, std::move(done));
+         })
+      .value_or(false);
 }
 
 // AccountWorkflow's logins and the account's creation, waited for. A reply
