@@ -6,7 +6,9 @@
 // drawn (three requests), the pre-game check of a rated game (its
 // registration) and the end of a rated game (the result saved, the balance
 // read back), the tournament windows (the table, the entry window's Send, the
-// chat) from the click until mapped and until filled. Built from the same
+// chat) from the click until mapped and until filled, and the account
+// window's create and login from the press until the window shows the club's
+// answer. Built from the same
 // source against another tree, it gives the figures of both side by side; the
 // pages read without waiting exist only in trees that define
 // BRAXO_BENCH_PAGES_IN_BACKGROUND, the game's club steps run as the game runs
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QObject>
 #include <QWindow>
 #include <chrono>
@@ -390,7 +393,67 @@ BENCHMARK(BM_PersonalInfoSaved)->Apply(RoundTrips);
 BENCHMARK(BM_PersonalInfoSavedWaiting)->Apply(RoundTrips);
 #endif
 
+// The account window's create ("account create") or login ("account login"):
+// from the press until the window shows the outcome, the reads that follow
+// the write included. The window is opened and its pages read before the
+// clock runs.
+enum class AccountPress { kCreate, kLogin };
+
+void PressAccountButton(benchmark::State& state, AccountPress press) {
+  MemberBehindProxy member(state);
+  const MemberAccount kenji = member.world.session.current_user;
+  // Over every run of the benchmark (each run calls this again).
+  static int round = 0;
+  std::string notice;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClubSession& session = member.world.session;
+    session.account_state = AccountState::kNobody;
+    session.current_user = kenji;
+    if (press == AccountPress::kCreate) {
+      // A fresh nick each time: "Nb" and a number, within the nick's twelve.
+      session.current_user.nick =
+          "Nb" + std::to_string(RoundTrip(state).count()) + "x" + std::to_string(++round);
+    }
+    AccountWindow window(
+        ClubWindowParts{member.world.language, member.account, *pictures,
+                        [&notice](const Notice& shown) { notice = shown.message; }},
+        AccountWindowPurpose::kAccountIcon, /*game_in_progress=*/false, nullptr);
+    window.show();
+    WaitUntilMapped(window);
+    while (window.ReadingClub()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (press == AccountPress::kCreate) {
+      // The window starts nobody's form afresh: the player types it.
+      const auto type = [](QLineEdit& field, const std::string& text) {
+        field.setText(QString::fromStdString(text));
+        field.textEdited(field.text());
+      };
+      type(window.CityField(), "Oslo");
+      type(window.EmailField(), session.current_user.nick + "@example.org");
+    }
+    SkinnedButton& button = press == AccountPress::kCreate ? window.CreateAccountButton()
+                                                           : window.LoginOrSignOutButton();
+    if (!button.isEnabled()) {
+      state.SkipWithError("the button takes no press");
+      break;
+    }
+    state.ResumeTiming();
+    button.click();
+    while (window.WritingClub()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (session.account_state != AccountState::kLoggedIn) {
+      state.SkipWithError(("the club did not log the member in: " + notice).c_str());
+      break;
+    }
+  }
+  member.CountConnections(state);
+}
+
+void BM_AccountCreate(benchmark::State& state) { PressAccountButton(state, AccountPress::kCreate); }
+void BM_AccountLogin(benchmark::State& state) { PressAccountButton(state, AccountPress::kLogin); }
+
 BENCHMARK(BM_AccountWindowFilled)->Apply(RoundTrips);
+BENCHMARK(BM_AccountCreate)->Apply(RoundTrips);
+BENCHMARK(BM_AccountLogin)->Apply(RoundTrips);
 BENCHMARK(BM_TopTenTableDrawn)->Apply(RoundTrips);
 BENCHMARK(BM_TopTenTableWindow)->Apply(RoundTrips);
 BENCHMARK(BM_TopTenEntryWindow)->Apply(RoundTrips);
@@ -405,12 +468,16 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   braxo::RegisterEmbeddedFonts();
-  // The entries and chat messages of the tournament windows' benchmarks
-  // come faster than the club's limits allow by default.
+  // The entries and chat messages of the tournament windows' benchmarks, and
+  // the accounts and logins of the account window's, come faster than the
+  // club's limits allow by default.
   const std::string config = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                              "/braxo-club-round-trip-bench.conf";
   if (FILE* f = std::fopen(config.c_str(), "w")) {
-    std::fputs("limit.chat_messages = 1000/10\nlimit.tournament_writes = 100000/3600\n", f);
+    std::fputs(
+        "limit.chat_messages = 1000/10\nlimit.tournament_writes = 100000/3600\n"
+        "limit.accounts_created = 100000/86400\nlimit.logins = 100000/3600\n",
+        f);
     std::fclose(f);
   }
   braxo::club_server = std::make_unique<braxo::testing::ClubServerProcess>(

@@ -214,6 +214,11 @@ QObject* AppServices::NewClubStep() {
 
 void AppServices::CancelClubStep() { club_step_.reset(); }
 
+void AppServices::LoginFromUserFile(std::function<void(bool)> done) {
+  startup_login_ = std::make_unique<QObject>();
+  account_.LogInFromUserFile(startup_login_.get(), std::move(done));
+}
+
 void AppServices::RegisterRatedGame(std::function<void(bool)> done) {
   access_.RegisterRatedGame(NewClubStep(), session_, std::move(done));
 }

@@ -102,7 +102,10 @@ class AppServices : public StoragePort, public SoundPort, public ClubPort {
   // object; the start's outcome is written into the settings, and they are
   // saved, once its reply is in.
   void CountStart() override;
-  bool LoginFromUserFile() override { return account_.LogInFromUserFile(); }
+  // The start-up login is tied to an owner of its own: a club step or a
+  // cancel of one leaves it alone.
+  void LoginFromUserFile(std::function<void(bool)> done) override;
+  void CancelStartupLogin() override { startup_login_.reset(); }
   // The club steps run tied to one step object: a new step or a cancel
   // drops the one before, with its requests.
   void RegisterRatedGame(std::function<void(bool)> done) override;
@@ -169,6 +172,8 @@ class AppServices : public StoragePort, public SoundPort, public ClubPort {
   // Owns the requests of the club step under way; after the client, so that
   // it goes first.
   std::unique_ptr<QObject> club_step_;
+  // Owns the start-up login while it is out.
+  std::unique_ptr<QObject> startup_login_;
   // Owns the usage reports in flight: a new club step or a cancel leaves
   // them alone.
   std::unique_ptr<QObject> reports_ = std::make_unique<QObject>();

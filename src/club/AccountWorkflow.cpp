@@ -10,20 +10,82 @@
 #include "storage/UserFile.h"
 
 namespace braxo {
+namespace {
+
+// Replies that may come in any order, gathered into one value: each request
+// counts itself out until its reply (and any follow-up request it sends) is
+// in, `arrived` (when set) runs after each reply with the value so far, and
+// `done` runs once nothing is out any more.
+template <typename Value>
+struct Gathering {
+  Value value;
+  int out = 0;
+  std::function<void(const Value&)> arrived;
+  std::function<void(Value)> done;
+};
+
+template <typename Value>
+std::shared_ptr<Gathering<Value>> Gather(Value start, std::function<void(Value)> done) {
+  auto gathering = std::make_shared<Gathering<Value>>();
+  gathering->value = std::move(start);
+  gathering->done = std::move(done);
+  return gathering;
+}
+
+// The callback of one request of `gathering`: `apply` takes its reply into
+// the value (and may send follow-ups, which count before this one ends).
+template <typename Value, typename Apply>
+auto Step(const std::shared_ptr<Gathering<Value>>& gathering, Apply apply) {
+  ++gathering->out;
+  return [gathering, apply = std::move(apply)](auto reply) {
+    apply(std::move(reply));
+    const bool last = --gathering->out == 0;
+    if (gathering->arrived) gathering->arrived(gathering->value);
+    if (last && gathering->done) {
+      const auto finish = std::move(gathering->done);
+      gathering->done = nullptr;
+      finish(std::move(gathering->value));
+    }
+  };
+}
+
+// The chairman's texts and photo (slot 2) into `gathering`'s pages, asked
+// for together; without a chairman no photo is shown and nothing is sent.
+void ReadChairmanInto(ClubAccess& club, ClubSession& session, QObject* owner,
+                      const std::shared_ptr<Gathering<AccountPages>>& gathering) {
+  AccountPages& pages = gathering->value;
+  const std::string chairman = pages.top_ten.list[0].nick;
+  if (!pages.top_ten.ok || chairman.empty()) {
+    pages.chairman_photo_loaded = false;
+    return;
+  }
+  club.ReadPersonalInfo(owner, chairman, Step(gathering, [gathering](PersonalInfo info) {
+                          if (!(info == PersonalInfo{}))
+                            gathering->value.chairman_info = std::move(info);
+                        }));
+  club.LoadPhoto(owner, chairman,
+                 Step(gathering, [&session, gathering](std::optional<std::string> photo) {
+                   gathering->value.chairman_photo_loaded = photo.has_value();
+                   if (photo) session.photo_slots[1] = std::move(*photo);
+                 }));
+}
+
+// Runs `done` from the event loop, as every club answer, unless `owner` goes
+// first.
+void AnswerLater(QObject* owner, std::function<void()> done) {
+  QTimer::singleShot(0, owner, std::move(done));
+}
+
+}  // namespace
+
 AccountWorkflow::AccountWorkflow(ClubAccess& club, ClubSession& session, std::string user_file)
     : club_(club), session_(session), user_file_(std::move(user_file)) {}
 
-bool AccountWorkflow::LogInAndAdopt(std::string_view nick, std::string password, bool adopt_refused,
-                                    bool* club_busy) {
-  LoginReply login = club_.LoginAccount(nick, password);
-  if (club_busy != nullptr) *club_busy = login.club_busy;
-  if (login.ok || adopt_refused) {
-    MemberAccount& user = session_.current_user;
-    user = std::move(login.user);
-    user.scrambled_password = ScramblePassword(password);
-    user.password = std::move(password);
-  }
-  return login.ok;
+void AccountWorkflow::AdoptLogin(MemberAccount user, std::string password) {
+  MemberAccount& adopted = session_.current_user;
+  adopted = std::move(user);
+  adopted.scrambled_password = ScramblePassword(password);
+  adopted.password = std::move(password);
 }
 
 bool AccountWorkflow::AdoptGameRecord(GameRecordReply reply) {
@@ -39,71 +101,124 @@ bool AccountWorkflow::ReadOwnRecord() {
   return AdoptGameRecord(club_.ReadGameRecord(user.nick, user.password));
 }
 
-bool AccountWorkflow::LogInFromUserFile() {
+void AccountWorkflow::LogInFromUserFile(QObject* owner, std::function<void(bool)> done) {
   session_.account_state = AccountState::kNobody;
   session_.user_file_saved = false;
   const std::optional<UserFileContent> file = ReadUserFile(user_file_);
-  if (!file) return false;
+  if (!file) {
+    AnswerLater(owner, [done = std::move(done)] { done(false); });
+    return;
+  }
   session_.user_file_saved = true;
-  const bool logged_in =
-      LogInAndAdopt(file->nick, StartupLoginPassword(UnscramblePassword(file->scrambled_password)),
-                    /*adopt_refused=*/true);
-  if (logged_in) session_.account_state = AccountState::kLoggedIn;
-  return logged_in;
+  std::string password = StartupLoginPassword(UnscramblePassword(file->scrambled_password));
+  club_.LoginAccount(owner, file->nick, password,
+                     [this, password, done = std::move(done)](LoginReply login) {
+                       // A refused login still shows the stored nick.
+                       AdoptLogin(std::move(login.user), password);
+                       if (login.ok) session_.account_state = AccountState::kLoggedIn;
+                       done(login.ok);
+                     });
 }
 
-CreationOutcome AccountWorkflow::CreateAccount(std::string_view registered_on, AccountPages pages) {
+void AccountWorkflow::CreateAccount(QObject* owner, std::string_view registered_on,
+                                    AccountPages pages, std::function<void(CreationOutcome)> done) {
   MemberAccount& user = session_.current_user;
   user.registered_on = registered_on;
   user.reserved_r01 = user.reserved_r02 = user.reserved_r03 = "xxx";
   user.kezs_balance = user.reserved_r05 = user.reserved_r06 = 0;
-  CreationOutcome outcome;
-  switch (club_.CreateAccount(user)) {
-    case 0:
-      outcome.creation = AccountCreation::kCreated;
-      break;
-    case 1:
-      outcome.creation = AccountCreation::kNickTaken;
-      break;
-    case kClubBusyCreation:
-      outcome.creation = AccountCreation::kClubBusy;
-      break;
-    default:
-      outcome.creation = AccountCreation::kNotCreated;
-      break;
-  }
-  if (outcome.creation != AccountCreation::kCreated) {
-    session_.account_state = AccountState::kNobody;
-    user.registered_on = kNoRegistrationDate;
-    outcome.pages = std::move(pages);
-    return outcome;
-  }
-  // The account exists whether or not the login that follows succeeds.
-  session_.account_state = AccountState::kLoggedIn;
-  pages.members_count = club_.CountClubMembers();
-  LogInAndAdopt(user.nick, user.password, /*adopt_refused=*/false);
-  const MemberAccount& member = session_.current_user;
-  pages.own_record_read = AdoptGameRecord(club_.ReadGameRecordFull(member.nick, member.password));
-  pages.player_photo_loaded = false;
-  session_.current_user.personal_info = club_.ReadPersonalInfo(member.nick);
-  outcome.pages = std::move(pages);
-  return outcome;
+  club_.CreateAccount(
+      owner, user,
+      [this, owner, pages = std::move(pages), done = std::move(done)](int answer) mutable {
+        AccountCreation creation = AccountCreation::kNotCreated;
+        if (answer == 0) creation = AccountCreation::kCreated;
+        if (answer == 1) creation = AccountCreation::kNickTaken;
+        if (answer == kClubBusyCreation) creation = AccountCreation::kClubBusy;
+        if (creation != AccountCreation::kCreated) {
+          session_.account_state = AccountState::kNobody;
+          session_.current_user.registered_on = kNoRegistrationDate;
+          done({creation, std::move(pages)});
+          return;
+        }
+        // The account exists whether or not the login that follows succeeds.
+        session_.account_state = AccountState::kLoggedIn;
+        pages.player_photo_loaded = false;
+        const auto gathering = Gather<AccountPages>(std::move(pages), [done](AccountPages read) {
+          done({AccountCreation::kCreated, std::move(read)});
+        });
+        club_.CountClubMembers(owner,
+                               Step(gathering, [gathering](std::optional<std::int32_t> count) {
+                                 gathering->value.members_count = count;
+                               }));
+        const MemberAccount& created = session_.current_user;
+        club_.LoginAccount(owner, created.nick, created.password,
+                           Step(gathering, [this, owner, gathering,
+                                            password = created.password](LoginReply login) {
+                             if (login.ok) AdoptLogin(std::move(login.user), password);
+                             const MemberAccount& member = session_.current_user;
+                             club_.ReadGameRecordFull(
+                                 owner, member.nick, member.password,
+                                 Step(gathering, [this, owner, gathering](GameRecordReply reply) {
+                                   gathering->value.own_record_read = reply.ok;
+                                   if (!reply.ok) return;
+                                   session_.current_game = std::move(reply.record);
+                                   club_.ReadRatingPlace(
+                                       owner, session_.current_game.rating,
+                                       Step(gathering, [this](std::optional<std::int32_t> place) {
+                                         if (place) session_.current_game.rating_place = *place;
+                                       }));
+                                 }));
+                             club_.ReadPersonalInfo(
+                                 owner, member.nick, Step(gathering, [this](PersonalInfo info) {
+                                   session_.current_user.personal_info = std::move(info);
+                                 }));
+                           }));
+      });
 }
 
-LoginOutcome AccountWorkflow::LogIn(AccountPages pages) {
+void AccountWorkflow::LogIn(QObject* owner, AccountPages pages,
+                            std::function<void(LoginOutcome)> done) {
   const MemberAccount& user = session_.current_user;
-  bool club_busy = false;
-  if (!LogInAndAdopt(user.nick, user.password, /*adopt_refused=*/false, &club_busy)) {
-    pages.own_record_read = false;
-    pages.members_count.reset();
-    return {false, club_busy, std::move(pages)};
-  }
-  session_.account_state = AccountState::kLoggedIn;
-  pages.own_record_read = ReadOwnRecord();
-  pages.members_count = club_.CountClubMembers();
-  pages.player_photo_loaded = club_.LoadPhoto(session_, user.nick, 1);
-  session_.current_user.personal_info = club_.ReadPersonalInfo(user.nick);
-  return {true, false, RefreshChairman(std::move(pages))};
+  club_.LoginAccount(
+      owner, user.nick, user.password,
+      [this, owner, password = user.password, pages = std::move(pages),
+       done = std::move(done)](LoginReply login) mutable {
+        if (!login.ok) {
+          pages.own_record_read = false;
+          pages.members_count.reset();
+          done({false, login.club_busy, std::move(pages)});
+          return;
+        }
+        AdoptLogin(std::move(login.user), password);
+        session_.account_state = AccountState::kLoggedIn;
+        const auto gathering = Gather<AccountPages>(std::move(pages), [done](AccountPages read) {
+          done({true, false, std::move(read)});
+        });
+        const MemberAccount& member = session_.current_user;
+        club_.ReadGameRecord(owner, member.nick, member.password,
+                             Step(gathering, [this, owner, gathering](GameRecordReply reply) {
+                               gathering->value.own_record_read = reply.ok;
+                               if (!reply.ok) return;
+                               session_.current_game = std::move(reply.record);
+                               club_.ReadRatingPlace(
+                                   owner, session_.current_game.rating,
+                                   Step(gathering, [this](std::optional<std::int32_t> place) {
+                                     if (place) session_.current_game.rating_place = *place;
+                                   }));
+                             }));
+        club_.CountClubMembers(owner,
+                               Step(gathering, [gathering](std::optional<std::int32_t> count) {
+                                 gathering->value.members_count = count;
+                               }));
+        club_.LoadPhoto(owner, member.nick,
+                        Step(gathering, [this, gathering](std::optional<std::string> photo) {
+                          gathering->value.player_photo_loaded = photo.has_value();
+                          if (photo) session_.photo_slots[0] = std::move(*photo);
+                        }));
+        club_.ReadPersonalInfo(owner, member.nick, Step(gathering, [this](PersonalInfo info) {
+                                 session_.current_user.personal_info = std::move(info);
+                               }));
+        ReadChairmanInto(club_, session_, owner, gathering);
+      });
 }
 
 AccountPages AccountWorkflow::SignOut(AccountPages pages) {
@@ -135,60 +250,28 @@ void AccountWorkflow::StartAccountForm() {
 void AccountWorkflow::ReadPagesInBackground(QObject* owner, AccountPages start,
                                             std::function<void(const AccountPages&)> arrived,
                                             std::function<void(AccountPages)> done) {
-  // What has come so far; `done` runs when nothing is out any more.
-  struct Gathering {
-    AccountPages pages;
-    int out = 0;
-    std::function<void(const AccountPages&)> arrived;
-    std::function<void(AccountPages)> done;
-  };
-  auto gathering = std::make_shared<Gathering>();
-  gathering->pages = std::move(start);
+  const auto gathering = Gather<AccountPages>(std::move(start), std::move(done));
   gathering->arrived = std::move(arrived);
-  gathering->done = std::move(done);
-  // Each read counts itself out until its reply (and its follow-up) is in.
-  const auto step = [gathering](auto&& apply) {
-    ++gathering->out;
-    return [gathering, apply = std::forward<decltype(apply)>(apply)](auto reply) {
-      apply(std::move(reply));
-      const bool last = --gathering->out == 0;
-      if (gathering->arrived) gathering->arrived(gathering->pages);
-      if (last && gathering->done) {
-        const auto finish = std::move(gathering->done);
-        finish(std::move(gathering->pages));
-      }
-    };
-  };
+  const auto step = [gathering](auto apply) { return Step(gathering, std::move(apply)); };
   const bool member = session_.account_state != AccountState::kNobody;
   const std::string nick = session_.current_user.nick;
   if (!member) {
-    gathering->pages.own_record_read = false;
-    gathering->pages.player_photo_loaded = false;
+    gathering->value.own_record_read = false;
+    gathering->value.player_photo_loaded = false;
   }
-  const std::string shown_chairman = gathering->pages.top_ten.list[0].nick;
+  const std::string shown_chairman = gathering->value.top_ten.list[0].nick;
 
-  club_.ReadRatedTopTen(
-      owner, step([this, owner, gathering, step, shown_chairman](RatedTopTenReply top_ten) {
-        gathering->pages.top_ten = std::move(top_ten);
-        const std::string& chairman = gathering->pages.top_ten.list[0].nick;
-        if (chairman != shown_chairman) gathering->pages.chairman_info = {};
-        if (!gathering->pages.top_ten.ok || chairman.empty()) {
-          gathering->pages.chairman_photo_loaded = false;
-          return;
-        }
-        club_.ReadPersonalInfo(owner, chairman, step([gathering](PersonalInfo info) {
-                                 if (!(info == PersonalInfo{}))
-                                   gathering->pages.chairman_info = std::move(info);
-                               }));
-        club_.LoadPhoto(owner, chairman, step([this, gathering](std::optional<std::string> photo) {
-                          gathering->pages.chairman_photo_loaded = photo.has_value();
-                          if (photo) session_.photo_slots[1] = std::move(*photo);
+  club_.ReadRatedTopTen(owner,
+                        step([this, owner, gathering, shown_chairman](RatedTopTenReply top_ten) {
+                          gathering->value.top_ten = std::move(top_ten);
+                          if (gathering->value.top_ten.list[0].nick != shown_chairman)
+                            gathering->value.chairman_info = {};
+                          ReadChairmanInto(club_, session_, owner, gathering);
                         }));
-      }));
   if (member) {
     club_.ReadGameRecord(owner, nick, session_.current_user.password,
                          step([this, owner, gathering, step](GameRecordReply reply) {
-                           gathering->pages.own_record_read = reply.ok;
+                           gathering->value.own_record_read = reply.ok;
                            if (!reply.ok) return;
                            session_.current_game = std::move(reply.record);
                            club_.ReadRatingPlace(owner, session_.current_game.rating,
@@ -199,11 +282,11 @@ void AccountWorkflow::ReadPagesInBackground(QObject* owner, AccountPages start,
                          }));
   }
   club_.CountClubMembers(owner, step([gathering](std::optional<std::int32_t> count) {
-                           gathering->pages.members_count = count;
+                           gathering->value.members_count = count;
                          }));
   if (member) {
     club_.LoadPhoto(owner, nick, step([this, gathering](std::optional<std::string> photo) {
-                      gathering->pages.player_photo_loaded = photo.has_value();
+                      gathering->value.player_photo_loaded = photo.has_value();
                       if (photo) session_.photo_slots[0] = std::move(*photo);
                     }));
     club_.ReadPersonalInfo(owner, nick, step([this](PersonalInfo info) {
@@ -274,6 +357,14 @@ AccountPages AccountWorkflow::RefreshChairman(AccountPages pages) {
   if (!(info == PersonalInfo{})) pages.chairman_info = std::move(info);
   pages.chairman_photo_loaded = club_.LoadPhoto(session_, nick, 2);
   return pages;
+}
+
+void AccountWorkflow::RefreshChairmanInBackground(QObject* owner, AccountPages pages,
+                                                  std::function<void(AccountPages)> done) {
+  const auto gathering = Gather<AccountPages>(std::move(pages), std::move(done));
+  ReadChairmanInto(club_, session_, owner, gathering);
+  if (gathering->out == 0)
+    AnswerLater(owner, [gathering] { gathering->done(std::move(gathering->value)); });
 }
 
 namespace {

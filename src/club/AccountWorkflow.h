@@ -6,13 +6,14 @@
 // chairman), saving the personal information and the photo, and keeping or
 // removing the user file.
 //
-// Every operation sends its requests one after another through ClubAccess
-// (whose client waits for each reply), leaves its result in the session (the
-// user, the game record, the account state, the photo slots, the user file
-// flag) and returns everything else as a value. It shows nothing, holds no
-// window and waits for nothing else, so a window only draws what came back,
-// and an operation can later run in the background with its value applied
-// when it arrives.
+// The logins, the account's creation and the account pages' reads send their
+// requests through ClubAccess without waiting: each is tied to an owner
+// (destroyed first, it cancels what is still out and nothing is delivered),
+// reads that do not depend on each other go out together, and the outcome
+// comes back once, from the event loop. Every operation leaves its result in
+// the session (the user, the game record, the account state, the photo
+// slots, the user file flag) and hands everything else back as a value. It
+// shows nothing and holds no window, so a window only draws what came back.
 #pragma once
 
 #include <cstdint>
@@ -83,25 +84,33 @@ class AccountWorkflow {
   // user file sets user_file_saved, and its password, with spaces, "#" and
   // "$" made "-", is sent. The session's user becomes the login's record
   // whatever the outcome (so a refused login still shows the stored nick),
-  // with the scrambled form of the password sent. True (and logged in) when
-  // the login succeeded.
-  bool LogInFromUserFile();
+  // with the scrambled form of the password sent, and the member is logged
+  // in when the club accepted. `done` runs once from the event loop (also
+  // without a user file, when nothing is sent) with whether the login
+  // succeeded. Destroying `owner` first cancels the login: the session then
+  // keeps nobody logged in and `done` never runs.
+  void LogInFromUserFile(QObject* owner, std::function<void(bool)> done);
 
   // Creates an account from the session's user (the form the player filled
   // in), registered on `registered_on` ("dd.mm.yyyy"), with the reserved
   // fields a new account starts with. Once created the member counts as
   // logged in and is logged in, and the members count, the player's record
   // of this game (the long form) with its place and the personal
-  // information are read; the photo slot is not. Refused, nobody is logged
-  // in and the registration date is "00.00.0000". `pages` comes back with
-  // what changed.
-  CreationOutcome CreateAccount(std::string_view registered_on, AccountPages pages);
+  // information are read (the count together with the login, the record and
+  // the texts together once the login has answered); the photo slot is not.
+  // Refused, nobody is logged in and the registration date is "00.00.0000".
+  // `done` runs once from the event loop with `pages` and what changed in
+  // them. Destroying `owner` cancels what is still out and `done` never runs.
+  void CreateAccount(QObject* owner, std::string_view registered_on, AccountPages pages,
+                     std::function<void(CreationOutcome)> done);
   // Logs in with the session user's nick and password. On success the
   // login's record becomes the session's user, and the player's record with
   // its place, the members count, the photo, the personal information and
-  // the chairman of `pages.top_ten` are read. A refused login keeps the
-  // session's user and leaves the pages without the record and the count.
-  LoginOutcome LogIn(AccountPages pages);
+  // the chairman of `pages.top_ten` are read, all sent together once the
+  // login has answered. A refused login keeps the session's user and leaves
+  // the pages without the record and the count. `done` and `owner` as with
+  // CreateAccount.
+  void LogIn(QObject* owner, AccountPages pages, std::function<void(LoginOutcome)> done);
   // Nobody logged in; the nick and password stay for the next login, the
   // club's points are forgotten and the player's photo is no longer shown.
   AccountPages SignOut(AccountPages pages);
@@ -156,6 +165,12 @@ class AccountWorkflow {
   // The chairman (the first of `pages.top_ten`): the texts and the photo into
   // slot 2. Without a chairman no photo is shown.
   AccountPages RefreshChairman(AccountPages pages);
+  // RefreshChairman without waiting, tied to `owner`: the texts and the
+  // photo are asked for together, and `done` runs once from the event loop
+  // (also without a chairman, when nothing is sent) with the pages.
+  // Destroying `owner` cancels the reads and `done` never runs.
+  void RefreshChairmanInBackground(QObject* owner, AccountPages pages,
+                                   std::function<void(AccountPages)> done);
 
   // --- The personal information window ---
 
@@ -187,12 +202,9 @@ class AccountWorkflow {
   bool DeleteUserFile();
 
  private:
-  // The one login of the workflow: on success (or whatever the outcome, when
-  // `adopt_refused`) the login's record becomes the session's user, with the
-  // password's scrambled form. True when the club accepted the login;
-  // `club_busy`, when given, tells whether a refusal came from a busy club.
-  bool LogInAndAdopt(std::string_view nick, std::string password, bool adopt_refused,
-                     bool* club_busy = nullptr);
+  // The login's record becomes the session's user, with `password` and its
+  // scrambled form.
+  void AdoptLogin(MemberAccount user, std::string password);
   // The record's place is asked for only when the record arrived.
   bool AdoptGameRecord(GameRecordReply reply);
   bool ReadOwnRecord();

@@ -41,15 +41,4 @@ void CountStartOfRun(ClubClient& client, QObject* owner, int game_id, Settings& 
              });
 }
 
-bool CountStart(ClubClient& client, std::string_view stat_address, int game_id, bool unique) {
-  const HttpResult reply = client.PostPlain(stat_address, CountStartFields(game_id, unique));
-  return Confirmed(reply);
-}
-
-bool CountFinishedGame(ClubClient& client, std::string_view stat_address, int game_id,
-                       const std::array<int, 12>& flags) {
-  const HttpResult reply = client.PostPlain(stat_address, CountFinishedGameFields(game_id, flags));
-  return Confirmed(reply);
-}
-
 }  // namespace braxo

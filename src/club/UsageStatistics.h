@@ -33,10 +33,4 @@ void CountFinishedGame(ClubClient& client, QObject* owner, std::string_view stat
 void CountStartOfRun(ClubClient& client, QObject* owner, int game_id, Settings& settings,
                      std::function<void(bool settings_changed)> settled);
 
-// The same reports waiting for their reply (tests that prepare a club's
-// figures use them).
-bool CountStart(ClubClient& client, std::string_view stat_address, int game_id, bool unique);
-bool CountFinishedGame(ClubClient& client, std::string_view stat_address, int game_id,
-                       const std::array<int, 12>& flags);
-
 }  // namespace braxo

@@ -396,7 +396,10 @@ void AccountWindow::DrawAccountPicture(QImage& page) {
   DrawShadowText(painter, QStringLiteral("E-Mail:"), 240, 240, 135, kClubYellow, 'l');
   label(MsgId::MsgAccountSex, 240, 222);
   label(MsgId::MsgRegistration, 240, 285);
-  if (const std::optional<std::int32_t> members = club_data_.members_count) {
+  if (writing_) {
+    // In place of the members count, which the write reads again.
+    DrawShadowText(painter, Text(MsgId::MsgWaitingForClub), 10, 692, 420, kClubRed, 'c');
+  } else if (const std::optional<std::int32_t> members = club_data_.members_count) {
     DrawShadowText(painter, Text(MsgId::MsgClubMembers) + QString::number(*members), 10, 692, 420,
                    kClubRed, 'c');
   } else if (reading_pages_) {
@@ -460,19 +463,26 @@ void AccountWindow::RefreshControls() {
 void AccountWindow::UpdateEnabled() {
   const AccountPageEnabled enabled =
       AccountPageControls(Session().account_state, purpose_, RateFields(), Locked());
+  // The form is what a create or login under way sends and adopts: it stays
+  // as sent until the club has answered.
+  const bool fields = enabled.fields && !writing_;
   for (QLineEdit* field : {nick_field_, password_field_, city_field_, email_field_})
-    field->setEnabled(enabled.fields);
-  countries_->SetEnabled(enabled.fields);
-  sex_box_->setEnabled(enabled.fields);
-  rated_game_switch_->setEnabled(enabled.rated_switch);
-  // A write while a read is out would meet the read's replies half-way.
-  const bool reading = ReadingClub();
-  create_account_button_->setEnabled(enabled.create && !reading);
-  login_or_sign_out_button_->setEnabled(enabled.login_or_sign_out && !reading);
-  edit_personal_info_button_->setEnabled(Session().account_state != AccountState::kNobody &&
-                                         !reading);
-  refresh_results_button_->setEnabled(!reading_pages_ && !reading_own_record_);
-  refresh_top_ten_button_->setEnabled(!reading_pages_ && !reading_top_ten_);
+    field->setEnabled(fields);
+  countries_->SetEnabled(fields);
+  sex_box_->setEnabled(fields);
+  rated_game_switch_->setEnabled(enabled.rated_switch && !writing_);
+  // A write while a read is out would meet the read's replies half-way, and
+  // a second write while one is out would send the request twice.
+  const bool busy = ReadingClub() || writing_;
+  create_account_button_->setEnabled(enabled.create && !busy);
+  login_or_sign_out_button_->setEnabled(enabled.login_or_sign_out && !busy);
+  edit_personal_info_button_->setEnabled(Session().account_state != AccountState::kNobody && !busy);
+  refresh_results_button_->setEnabled(!reading_pages_ && !reading_own_record_ && !writing_);
+  refresh_top_ten_button_->setEnabled(!reading_pages_ && !reading_top_ten_ && !writing_);
+  if (writing_) {
+    save_user_file_button_->setEnabled(false);
+    delete_user_file_button_->setEnabled(false);
+  }
   if (Locked()) {
     save_user_file_button_->setEnabled(false);
     delete_user_file_button_->setEnabled(false);
@@ -547,44 +557,71 @@ void AccountWindow::RatedSwitchToggled(bool ticked) {
   StartStar();
 }
 
+void AccountWindow::BeginWrite() {
+  writing_ = true;
+  UpdateEnabled();
+  DrawPage(kPageAccount);
+}
+
+void AccountWindow::EndWrite() {
+  writing_ = false;
+  // The user file buttons as the window found them; the write's outcome
+  // may enable saving below.
+  const ClubSession& session = Session();
+  save_user_file_button_->setEnabled(save_file_before_write_);
+  delete_user_file_button_->setEnabled(session.user_file_saved && !Locked());
+}
+
 void AccountWindow::CreateAccountClicked() {
+  // One request per press: a press while any request is out sends nothing.
+  if (writing_ || ReadingClub()) return;
   const std::string today =
       QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-  CreationOutcome outcome = parts_.account.CreateAccount(today, std::move(club_data_));
-  club_data_ = std::move(outcome.pages);
-  const MsgId message = outcome.creation == AccountCreation::kCreated     ? MsgId::MsgAccountCreated
-                        : outcome.creation == AccountCreation::kNickTaken ? MsgId::MsgNickTaken
-                        : outcome.creation == AccountCreation::kClubBusy
-                            ? MsgId::MsgClubBusy
-                            : MsgId::MsgAccountNotCreated;
-  if (outcome.creation == AccountCreation::kCreated) {
-    // A new member may save the file at once.
-    save_user_file_button_->setEnabled(!Session().user_file_saved && !Locked());
-  }
-  // The window shows the state the club gave before the notice covers it:
-  // a window left looking logged out invites a second login.
-  DrawIcon();
-  DrawPage(kPageAccount);
-  parts_.show_notice({parts_.language.Text(message), "", ""});
+  save_file_before_write_ = save_user_file_button_->isEnabled();
+  BeginWrite();
+  parts_.account.CreateAccount(
+      club_reads_.get(), today, club_data_, [this](CreationOutcome outcome) {
+        EndWrite();
+        club_data_ = std::move(outcome.pages);
+        const MsgId message =
+            outcome.creation == AccountCreation::kCreated     ? MsgId::MsgAccountCreated
+            : outcome.creation == AccountCreation::kNickTaken ? MsgId::MsgNickTaken
+            : outcome.creation == AccountCreation::kClubBusy  ? MsgId::MsgClubBusy
+                                                              : MsgId::MsgAccountNotCreated;
+        if (outcome.creation == AccountCreation::kCreated) {
+          // A new member may save the file at once.
+          save_user_file_button_->setEnabled(!Session().user_file_saved && !Locked());
+        }
+        // The window shows the state the club gave before the notice covers
+        // it: a window left looking logged out invites a second login.
+        DrawIcon();
+        DrawPage(kPageAccount);
+        parts_.show_notice({parts_.language.Text(message), "", ""});
+      });
 }
 
 void AccountWindow::LoginOrSignOutClicked() {
-  if (Session().account_state == AccountState::kNobody) {
-    LoginOutcome outcome = parts_.account.LogIn(std::move(club_data_));
+  if (writing_ || ReadingClub()) return;
+  if (Session().account_state != AccountState::kNobody) {
+    club_data_ = parts_.account.SignOut(std::move(club_data_));
+    DrawIcon();
+    DrawPage(kPageAccount);
+    return;
+  }
+  save_file_before_write_ = save_user_file_button_->isEnabled();
+  BeginWrite();
+  parts_.account.LogIn(club_reads_.get(), club_data_, [this](LoginOutcome outcome) {
+    EndWrite();
     club_data_ = std::move(outcome.pages);
+    DrawIcon();
+    DrawPage(kPageAccount);
     if (!outcome.logged_in) {
-      DrawIcon();
-      DrawPage(kPageAccount);
       const MsgId message = outcome.club_busy ? MsgId::MsgClubBusy : MsgId::MsgLoginFailed;
       parts_.show_notice({parts_.language.Text(message), "", ""});
       return;
     }
     save_user_file_button_->setEnabled(!Session().user_file_saved && !Locked());
-  } else {
-    club_data_ = parts_.account.SignOut(std::move(club_data_));
-  }
-  DrawIcon();
-  DrawPage(kPageAccount);
+  });
 }
 
 void AccountWindow::SaveUserFileClicked() {
@@ -733,7 +770,7 @@ void AccountWindow::DrawChairmanPage(QImage& page) {
 
 void AccountWindow::RefreshResultsClicked() {
   // One read of the record at a time: a second click while it runs asks nothing.
-  if (reading_pages_ || reading_own_record_) return;
+  if (reading_pages_ || reading_own_record_ || writing_) return;
   if (Session().account_state == AccountState::kNobody) {
     DrawPage(kPageResults);
     return;
@@ -750,7 +787,7 @@ void AccountWindow::RefreshResultsClicked() {
 }
 
 void AccountWindow::RefreshTopTenClicked() {
-  if (reading_pages_ || reading_top_ten_) return;
+  if (reading_pages_ || reading_top_ten_ || writing_) return;
   reading_top_ten_ = true;
   UpdateEnabled();
   DrawPage(kPageTopTen);
@@ -768,8 +805,20 @@ void AccountWindow::EditPersonalInfoClicked() {
     info.Execute();
     club_data_.player_photo_loaded = info.PhotoLoaded();
   }
-  club_data_ = parts_.account.RefreshChairman(std::move(club_data_));
   DrawPage(kPageAboutMe);
+  // The member may be the chairman, whose page shows the texts just saved.
+  reading_chairman_ = true;
+  UpdateEnabled();
+  parts_.account.RefreshChairmanInBackground(
+      club_reads_.get(), club_data_, [this](AccountPages pages) {
+        // Only the chairman's part is this read's: the rest may have changed
+        // while it was out.
+        club_data_.chairman_info = std::move(pages.chairman_info);
+        club_data_.chairman_photo_loaded = pages.chairman_photo_loaded;
+        reading_chairman_ = false;
+        UpdateEnabled();
+        RedrawClubData();
+      });
 }
 
 void AccountWindow::PointerOverChairmanPage(QPoint point) {

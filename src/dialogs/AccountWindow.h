@@ -111,7 +111,13 @@ class AccountWindow : public QDialog {
   const AccountPages& ClubData() const { return club_data_; }
   // A read of the club's data is out: the pages, the own record or the top
   // ten. Meanwhile the buttons that would read or write the club again wait.
-  bool ReadingClub() const { return reading_pages_ || reading_own_record_ || reading_top_ten_; }
+  bool ReadingClub() const {
+    return reading_pages_ || reading_own_record_ || reading_top_ten_ || reading_chairman_;
+  }
+  // A create or login is out: the window says it waits for the club, the
+  // form stays as sent and the buttons that would ask the club again take
+  // no press until the answer has come (closing the window cancels it).
+  bool WritingClub() const { return writing_; }
 
   // Redraws a page's picture (the account page with its lamps and controls).
   void DrawPage(int page);
@@ -154,6 +160,8 @@ class AccountWindow : public QDialog {
   void SexChosen(int position);
   void RatedSwitchToggled(bool ticked);
 
+  void BeginWrite();
+  void EndWrite();
   void CreateAccountClicked();
   void LoginOrSignOutClicked();
   void SaveUserFileClicked();
@@ -173,6 +181,10 @@ class AccountWindow : public QDialog {
   bool reading_pages_ = false;
   bool reading_own_record_ = false;
   bool reading_top_ten_ = false;
+  bool reading_chairman_ = false;
+  bool writing_ = false;
+  // Whether saving the user file was open when the write went out.
+  bool save_file_before_write_ = false;
   bool mouse_not_yet_moved_ = true;
   bool filling_ = false;
 

@@ -41,6 +41,7 @@ GameState::GameState(GamePorts ports, RandomSource& random, std::array<std::stri
 
 GameState::~GameState() {
   if (WaitingForClub()) ports_.club.CancelClubStep();
+  if (startup_login_out_) ports_.club.CancelStartupLogin();
 }
 
 void GameState::Start() {
@@ -97,11 +98,39 @@ void GameState::ClubStart() {
     ports_.club.CountStart();
     ports_.storage.SaveSettings();
   }
+  Session().account_state = AccountState::kNobody;
+  startup_login_out_ = true;
+  ports_.club.LoginFromUserFile([this](bool logged_in) { StartupLoginAnswered(logged_in); });
+}
+
+void GameState::StartupLoginAnswered(bool logged_in) {
+  if (!startup_login_out_) return;
+  startup_login_out_ = false;
   ClubSession& session = Session();
-  session.account_state = AccountState::kNobody;
-  if (ports_.club.LoginFromUserFile()) session.account_state = AccountState::kLoggedIn;
-  // The player may have left the title screen while the page was on its way.
+  session.account_state = logged_in ? AccountState::kLoggedIn : AccountState::kNobody;
+  // The player may have left the title screen while the login was on its way.
   if (online_icons_shown_) ports_.view.DrawAccountLamp(session.account_state);
+  if (club_step_ == ClubStep::kFinishingStartupLogin) {
+    EndClubStep();
+    GoOnAfterStartupLogin();
+  }
+}
+
+void GameState::AfterStartupLogin(std::function<void()> then) {
+  if (!startup_login_out_) {
+    then();
+    return;
+  }
+  after_startup_login_ = std::move(then);
+  clock_ran_before_login_wait_ = clock_running_;
+  BeginClubStep(ClubStep::kFinishingStartupLogin);
+}
+
+void GameState::GoOnAfterStartupLogin() {
+  clock_running_ = clock_ran_before_login_wait_;
+  const std::function<void()> then = std::move(after_startup_login_);
+  after_startup_login_ = nullptr;
+  if (then) then();
 }
 
 void GameState::LeaveTitleScreen() {
@@ -138,7 +167,7 @@ void GameState::StartGameWhenChecked(GameMode mode) {
   } else if (options_.casual_mode) {
     if (CasualGameCheck()) StartGame(mode);
   } else {
-    PreGameCheck(mode);
+    AfterStartupLogin([this, mode] { PreGameCheck(mode); });
   }
 }
 
@@ -267,6 +296,15 @@ void GameState::StopWaitingForClub() {
     case ClubStep::kCreditingKezs:
     case ClubStep::kReadingKezsBalance:
       EndRatedGame();
+      break;
+    case ClubStep::kFinishingStartupLogin:
+      // EndClubStep has ended the wait; what waited goes on with nobody
+      // logged in.
+      ports_.club.CancelStartupLogin();
+      startup_login_out_ = false;
+      session.account_state = AccountState::kNobody;
+      ports_.view.DrawAccountLamp(session.account_state);
+      GoOnAfterStartupLogin();
       break;
   }
 }
@@ -567,6 +605,10 @@ void GameState::OpenHelp() {
 void GameState::OpenAccount() {
   // The account window could log the member out under the step.
   if (WaitingForClub()) return;
+  AfterStartupLogin([this] { ShowAccountFromIcon(); });
+}
+
+void GameState::ShowAccountFromIcon() {
   ClubSession& session = Session();
   if (const std::optional<AccountState> left =
           ports_.dialogs.ShowAccountWindow(AccountWindowPurpose::kAccountIcon, game_in_progress_))
@@ -579,6 +621,10 @@ void GameState::ShutDown() {
   // before the window goes. The game the pre-game check was leaving is not
   // kept for later: the player asked for a new one.
   const ClubStep step = club_step_;
+  if (startup_login_out_) {
+    ports_.club.CancelStartupLogin();
+    startup_login_out_ = false;
+  }
   if (step != ClubStep::kNone) {
     ports_.club.CancelClubStep();
     club_step_ = ClubStep::kNone;

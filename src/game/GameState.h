@@ -64,6 +64,10 @@ enum class ClubStep {
   kSavingRatedResult,     // the end of a rated game
   kCreditingKezs,         // the reward for a top-ten place
   kReadingKezsBalance,    // the balance after the reward
+  // The account window waits for the start-up login still out: opened
+  // meanwhile, it would show nobody logged in and a login of the player's
+  // would race the automatic one.
+  kFinishingStartupLogin,
 };
 
 // What the board image says over its picture.
@@ -222,6 +226,11 @@ class GameState {
   // True once the club steps of the start-up (announcement, start report,
   // automatic login) have run.
   bool ClubStarted() const { return club_started_; }
+  // The start-up login has been sent and its answer has not come yet. The
+  // game goes on meanwhile; what opens the account window (the account
+  // icon, the pre-game check) waits for it as a club step, which Esc gives
+  // up (the player is then not logged in).
+  bool StartupLoginOut() const { return startup_login_out_; }
   ClubStep PendingClubStep() const { return club_step_; }
   bool WaitingForClub() const { return club_step_ != ClubStep::kNone; }
 
@@ -237,6 +246,14 @@ class GameState {
   // passed its check and the configuration page has arrived (or failed),
   // whichever comes last.
   void ClubStart();
+  void StartupLoginAnswered(bool logged_in);
+  // Runs `then` now, or once the start-up login has answered or been given
+  // up, waiting meanwhile as a club step; the clock runs afterwards as
+  // before.
+  void AfterStartupLogin(std::function<void()> then);
+  // The wait has ended: the clock as before it, and what waited runs.
+  void GoOnAfterStartupLogin();
+  void ShowAccountFromIcon();
   // Starts a game of `mode` after the pre-game check (or the casual game's
   // check) where one is due; nothing while a club step is under way.
   void StartGameWhenChecked(GameMode mode);
@@ -324,6 +341,10 @@ class GameState {
   bool champions_checked_ = false;
   bool config_page_arrived_ = false;
   bool club_started_ = false;
+  bool startup_login_out_ = false;
+  // What waits for the start-up login, and whether the clock ran before.
+  std::function<void()> after_startup_login_;
+  bool clock_ran_before_login_wait_ = false;
   bool online_icons_shown_ = false;
 
   Options options_;

@@ -155,8 +155,12 @@ class ClubPort {
   // at once; the outcome reaches the settings, saved then, once the reply is
   // in.
   virtual void CountStart() = 0;
-  // The start-up login from the local user file; true when it succeeded.
-  virtual bool LoginFromUserFile() = 0;
+  // Starts the start-up login from the local user file and returns at once;
+  // `done` runs once, later, from the event loop (never inside the call),
+  // with whether it succeeded. CancelStartupLogin drops it: `done` never
+  // runs and nobody is logged in.
+  virtual void LoginFromUserFile(std::function<void(bool logged_in)> done) = 0;
+  virtual void CancelStartupLogin() = 0;
   // The club steps of a rated game. Each starts its requests and returns at
   // once; `done` runs once, later, from the event loop (never inside the
   // call), with the step's outcome. At most one step runs at a time.

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "ClubGameClient.h"
@@ -79,14 +82,20 @@ class ClubStepsDistantClubTest : public ::testing::Test {
   // first game.
   void StartAnnLoggedIn(std::chrono::milliseconds round_trip) {
     ASSERT_NO_FATAL_FAILURE(SetUpClub(round_trip));
-    testing::GameClient other_machine;
-    ASSERT_EQ(other_machine.access().CreateAccount(testing::TestMember("Ann", "secret12")), 0);
-    folder_.WriteUser("Ann", "secret12");
-    window_ = std::make_unique<testing::GameWindow>(folder_.paths());
+    ASSERT_NO_FATAL_FAILURE(AddAnn());
     window_->Start();
     QTRY_COMPARE_WITH_TIMEOUT(window_->services().Session().account_state, AccountState::kLoggedIn,
                               10000);
     window_->LeaveTitle();
+  }
+
+  // Ann a member of the club, with her user file in the game's data folder,
+  // and the game's window for that folder (not started yet).
+  void AddAnn() {
+    testing::GameClient other_machine;
+    ASSERT_EQ(other_machine.access().CreateAccount(testing::TestMember("Ann", "secret12")), 0);
+    folder_.WriteUser("Ann", "secret12");
+    window_ = std::make_unique<testing::GameWindow>(folder_.paths());
   }
 
   std::unique_ptr<DistantClub> distant_;
@@ -126,6 +135,43 @@ TEST_F(ClubStepsDistantClubTest, TheBoardWaitsForTheRegistrationAndTheClubSeesTh
   const GameRecord record = ClubRecordOfAnn();
   EXPECT_EQ(record.rated_games, 1);
   EXPECT_EQ(record.best_score, window.game().Score());
+}
+
+// The start-up login goes out as the start-up's club steps run and the
+// title screen runs on while it is out; its answer logs the member in, and
+// the rated game the pre-game check picks then registers her.
+TEST_F(ClubStepsDistantClubTest, TheStartupLoginIsOutWhileTheTitleRunsAndLogsInWhenItAnswers) {
+  // The page comes at once; the login takes a long round trip.
+  ASSERT_NO_FATAL_FAILURE(SetUpClub(2000ms, /*config_nearby=*/true));
+  ASSERT_NO_FATAL_FAILURE(AddAnn());
+  testing::GameWindow& window = *window_;
+  DistantClub& distant = *distant_;
+  const std::size_t before = distant.Requests().size();
+  // What the game shows as its start-up club steps have run.
+  std::optional<bool> login_out_at_club_start;
+  std::optional<bool> title_at_club_start;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (login_out_at_club_start || !window.game().ClubStarted()) return;
+    login_out_at_club_start = window.game().StartupLoginOut();
+    title_at_club_start = window.game().OnTitleScreen();
+  });
+  watch.start(1);
+  window.Start();
+  QTRY_VERIFY_WITH_TIMEOUT(login_out_at_club_start.has_value(), 10000);
+  watch.stop();
+  EXPECT_TRUE(*login_out_at_club_start);
+  EXPECT_TRUE(*title_at_club_start);
+  ClubSession& session = window.services().Session();
+  QTRY_COMPARE_WITH_TIMEOUT(session.account_state, AccountState::kLoggedIn, 10000);
+  EXPECT_FALSE(window.game().StartupLoginOut());
+  window.LeaveTitle();
+  window.ClickNewNormalGame();
+  EXPECT_TRUE(session.rated_game_open);
+  EXPECT_EQ(From(distant.Requests(), before),
+            (std::vector<std::string>{"GET /config config", "POST /stat stat-start",
+                                      "POST /account login", "POST /account game-read",
+                                      "POST /account game-save"}));
 }
 
 TEST_F(ClubStepsDistantClubTest, EscGivesTheRegistrationUpAndTheNewGameStartsOffTheRating) {

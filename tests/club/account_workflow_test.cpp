@@ -104,7 +104,8 @@ class AccountWorkflowTest : public ::testing::Test {
 
 TEST_F(AccountWorkflowTest, CreatingAnAccountLogsInAndReadsTheNewMembersData) {
   FillForm("Ann", "secret12");
-  const CreationOutcome created = account_.CreateAccount("14.03.2026", AccountPages{});
+  const CreationOutcome created =
+      testing::WaitForCreateAccount(account_, "14.03.2026", AccountPages{});
   ASSERT_EQ(created.creation, AccountCreation::kCreated);
   EXPECT_EQ(session_.account_state, AccountState::kLoggedIn);
   EXPECT_EQ(created.pages.members_count, 1);
@@ -126,7 +127,7 @@ TEST_F(AccountWorkflowTest, CreatingAnAccountLogsInAndReadsTheNewMembersData) {
   FillForm("Ann", "other123");
   AccountPages shown;
   shown.members_count = 5;
-  const CreationOutcome again = account_.CreateAccount("15.03.2026", shown);
+  const CreationOutcome again = testing::WaitForCreateAccount(account_, "15.03.2026", shown);
   EXPECT_EQ(again.creation, AccountCreation::kNickTaken);
   EXPECT_EQ(session_.account_state, AccountState::kNobody);
   EXPECT_EQ(session_.current_user.registered_on, "00.00.0000");
@@ -136,7 +137,7 @@ TEST_F(AccountWorkflowTest, CreatingAnAccountLogsInAndReadsTheNewMembersData) {
   // A club that does not answer creates nothing.
   club_.Kill();
   FillForm("Bob", "secret34");
-  EXPECT_EQ(account_.CreateAccount("15.03.2026", AccountPages{}).creation,
+  EXPECT_EQ(testing::WaitForCreateAccount(account_, "15.03.2026", AccountPages{}).creation,
             AccountCreation::kNotCreated);
   EXPECT_EQ(session_.account_state, AccountState::kNobody);
 }
@@ -168,7 +169,7 @@ TEST_F(AccountWorkflowTest, LoginReadsTheMembersPagesAndTheChairman) {
   session_.current_user.nick = "Dora";
   session_.current_user.password = "wrong99";
   session_.current_user.city = "typed";
-  LoginOutcome login = account_.LogIn(nobodys);
+  LoginOutcome login = testing::WaitForLogIn(account_, nobodys);
   EXPECT_FALSE(login.logged_in);
   EXPECT_EQ(session_.account_state, AccountState::kNobody);
   EXPECT_EQ(session_.current_user.password, "wrong99");
@@ -177,7 +178,7 @@ TEST_F(AccountWorkflowTest, LoginReadsTheMembersPagesAndTheChairman) {
   EXPECT_EQ(login.pages.top_ten.list[0].nick, "Emil");
 
   session_.current_user.password = kPassword;
-  login = account_.LogIn(login.pages);
+  login = testing::WaitForLogIn(account_, login.pages);
   ASSERT_TRUE(login.logged_in);
   EXPECT_EQ(session_.account_state, AccountState::kLoggedIn);
   EXPECT_EQ(session_.current_user.city, "Oslo");
@@ -201,7 +202,7 @@ TEST_F(AccountWorkflowTest, LoginReadsTheMembersPagesAndTheChairman) {
   EXPECT_TRUE(signed_out.own_record_read) << "the results page keeps what it read";
 
   // A member's pages read at once, as when the window opens.
-  ASSERT_TRUE(account_.LogIn(signed_out).logged_in);
+  ASSERT_TRUE(testing::WaitForLogIn(account_, signed_out).logged_in);
   session_.current_game = {};
   const AccountPages members = account_.ReadPages();
   EXPECT_TRUE(members.own_record_read);
@@ -235,7 +236,7 @@ struct DistantPlayer {
   bool LogIn(const std::string& nick) {
     session.current_user.nick = nick;
     session.current_user.password = kPassword;
-    return account->LogIn(AccountPages{}).logged_in;
+    return testing::WaitForLogIn(*account, AccountPages{}).logged_in;
   }
   // The pages as the window reads them without waiting.
   AccountPages PagesInBackground() {
@@ -256,8 +257,9 @@ struct DistantPlayer {
   std::unique_ptr<AccountWorkflow> account;
 };
 
-// The login and every read of the member's pages, the photos included, share
-// one kept connection.
+// The reads that follow a login go out together, each on a connection of
+// its own at most; reads one after another share one kept connection, the
+// photos included.
 TEST_F(AccountWorkflowTest, MembersPagesAreReadOverOneKeptConnection) {
   AddRatedMember("Dora", 900);
   const std::string dora_photo = Jpeg(Qt::darkRed);
@@ -265,15 +267,22 @@ TEST_F(AccountWorkflowTest, MembersPagesAreReadOverOneKeptConnection) {
   DistantPlayer player(club_.Port(), UserFile());
   ASSERT_TRUE(player.LogIn("Dora"));
   EXPECT_EQ(player.session.photo_slots[0], dora_photo);
-  EXPECT_EQ(player.proxy.connection_count(), 1);
+  // The login, then its record, count, photo and texts side by side.
+  EXPECT_LE(player.proxy.connection_count(), 1 + 4);
 
   // A missing photo is a short refusal that keeps the connection too.
+  DistantPlayer reader(club_.Port(), UserFile());
+  ClubSession& session = reader.session;
+  session.current_user =
+      testing::WaitingClubAccess(reader.access).LoginAccount("Dora", kPassword).user;
+  session.current_user.password = kPassword;
+  session.account_state = AccountState::kLoggedIn;
   std::filesystem::remove(PhotoFolder() + "/Dora.jpg");
-  const AccountPages pages = player.account->ReadPages();
+  const AccountPages pages = reader.account->ReadPages();
   EXPECT_TRUE(pages.own_record_read);
   EXPECT_FALSE(pages.player_photo_loaded);
   EXPECT_EQ(pages.members_count, 1);
-  EXPECT_EQ(player.proxy.connection_count(), 1);
+  EXPECT_EQ(reader.proxy.connection_count(), 1);
 }
 
 TEST_F(AccountWorkflowTest, PagesReadWithoutWaitingAreThePagesReadWaiting) {
@@ -372,7 +381,7 @@ TEST_F(AccountWorkflowTest, RefreshesWithoutAClubKeepWhatTheyCan) {
   emil.first_name = "Emil";
   SetChairmansInfo("Emil", emil);
   session_.current_user = testing::TestMember("Emil", kPassword);
-  ASSERT_TRUE(account_.LogIn(AccountPages{}).logged_in);
+  ASSERT_TRUE(testing::WaitForLogIn(account_, AccountPages{}).logged_in);
   AccountPages pages = account_.RefreshTopTen(AccountPages{});
   pages = account_.RefreshChairman(pages);
   ASSERT_EQ(pages.chairman_info.first_name, "Emil");
@@ -440,7 +449,7 @@ TEST_F(AccountWorkflowTest, NobodysFormStartsAfreshAndAMembersIsLeftAlone) {
 
 TEST_F(AccountWorkflowTest, PersonalInformationIsSavedAsTheClubKeepsItAndReadBack) {
   FillForm("Gina", "secret12");
-  ASSERT_EQ(account_.CreateAccount("14.03.2026", AccountPages{}).creation,
+  ASSERT_EQ(testing::WaitForCreateAccount(account_, "14.03.2026", AccountPages{}).creation,
             AccountCreation::kCreated);
   PersonalInfo typed;
   typed.first_name = "Gina";
@@ -509,7 +518,7 @@ TEST_F(AccountWorkflowTest, UserFileKeepsTheNickAndTheScrambledPassword) {
   ASSERT_EQ(other.CreateAccount(testing::TestMember("Anna", "pw-1")), 0);
   ClubSession next_session;
   AccountWorkflow next_start(access_, next_session, UserFile());
-  EXPECT_TRUE(next_start.LogInFromUserFile()) << "the space is sent as \"-\"";
+  EXPECT_TRUE(testing::WaitForLogInFromUserFile(next_start)) << "the space is sent as \"-\"";
   EXPECT_EQ(next_session.current_user.city, "Oslo");
 
   ASSERT_TRUE(account_.DeleteUserFile());

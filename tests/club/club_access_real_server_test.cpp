@@ -87,13 +87,13 @@ TEST_F(ClubServerTest, AccountsLoginsAndTheStartUpLogin) {
   GameClient next_start;
   ClubSession session;
   AccountWorkflow start_up(next_start.club_access(), session, user_file);
-  EXPECT_TRUE(start_up.LogInFromUserFile());
+  EXPECT_TRUE(testing::WaitForLogInFromUserFile(start_up));
   EXPECT_EQ(session.account_state, AccountState::kLoggedIn);
   EXPECT_EQ(session.current_user.city, "Genova");
   EXPECT_EQ(session.current_user.scrambled_password, ScramblePassword("secret12"));
 
   ASSERT_TRUE(WriteUserFile(user_file, "Ann", ScramblePassword("stale999")));
-  EXPECT_FALSE(start_up.LogInFromUserFile());
+  EXPECT_FALSE(testing::WaitForLogInFromUserFile(start_up));
   EXPECT_EQ(session.account_state, AccountState::kNobody);
 }
 

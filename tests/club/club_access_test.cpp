@@ -565,7 +565,7 @@ class StartUpLoginTest : public ClubAccessTest {
 TEST_F(StartUpLoginTest, StoredPasswordIsSentWithItsSeparatorsReplaced) {
   ASSERT_TRUE(WriteUserFile(UserFile(), "Анна", ScramblePassword("my pw#1$x")));
   reply_ = "$Genova Italy 1-020 W jnoble@mail.it 21.06.2020 xxx xxx xxx 35 0 0$";
-  EXPECT_TRUE(account_.LogInFromUserFile());
+  EXPECT_TRUE(testing::WaitForLogInFromUserFile(account_));
   ASSERT_EQ(Requests().size(), 1u);
   EXPECT_EQ(Requests()[0].body, "nick=%D0%90%D0%BD%D0%BD%D0%B0&pw=my-pw-1-x&label0=0");
   EXPECT_EQ(session_.account_state, AccountState::kLoggedIn);
@@ -584,7 +584,7 @@ TEST_F(StartUpLoginTest, RefusedLoginKeepsTheFileAndLeavesNobodyLoggedIn) {
   session_.current_user.personal_info.first_name = "old";
   for (const std::string reply : {"no", "<html>Bad gateway</html>"}) {
     reply_ = reply;
-    EXPECT_FALSE(account_.LogInFromUserFile());
+    EXPECT_FALSE(testing::WaitForLogInFromUserFile(account_));
     EXPECT_EQ(session_.account_state, AccountState::kNobody);
     EXPECT_TRUE(session_.user_file_saved);
     EXPECT_EQ(session_.current_user.nick, "Ann");
@@ -598,10 +598,10 @@ TEST_F(StartUpLoginTest, RefusedLoginKeepsTheFileAndLeavesNobodyLoggedIn) {
 
 TEST_F(StartUpLoginTest, NoRequestWithoutAUsableUserFile) {
   // Missing, then foreign.
-  EXPECT_FALSE(account_.LogInFromUserFile());
+  EXPECT_FALSE(testing::WaitForLogInFromUserFile(account_));
   ASSERT_TRUE(WriteLinesAtomic(UserFile(), {"Other File", "Ann", ScramblePassword("pw")}));
   session_.account_state = AccountState::kLoggedIn;
-  EXPECT_FALSE(account_.LogInFromUserFile());
+  EXPECT_FALSE(testing::WaitForLogInFromUserFile(account_));
   EXPECT_EQ(session_.account_state, AccountState::kNobody);
   EXPECT_FALSE(session_.user_file_saved);
   EXPECT_TRUE(Requests().empty());
@@ -609,7 +609,7 @@ TEST_F(StartUpLoginTest, NoRequestWithoutAUsableUserFile) {
   // The header and the nick only: an empty password is sent.
   ASSERT_TRUE(WriteLinesAtomic(UserFile(), {"Kez User File", "Ann"}));
   reply_ = "no";
-  EXPECT_FALSE(account_.LogInFromUserFile());
+  EXPECT_FALSE(testing::WaitForLogInFromUserFile(account_));
   ASSERT_EQ(Requests().size(), 1u);
   EXPECT_EQ(Requests()[0].body, "nick=Ann&pw=&label0=0");
 }

@@ -1,10 +1,11 @@
 // The account window against the real braxo-club behind a loopback proxy that
 // adds a round trip, as a club across the internet: the window opens before
 // any reply, fills as the replies come, asks nothing twice, lets go of its
-// reads when it closes, and ends a read that is never answered as a failed
-// one.
+// reads and its create or login when it closes, and ends a read or a write
+// that is never answered as a failed one.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -42,6 +43,45 @@ int Occurrences(const std::string& text, const std::string& piece) {
   for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
     ++count;
   return count;
+}
+
+// A form the club accepts for a new account.
+void FillAccountForm(MemberAccount& user, const std::string& nick) {
+  user.nick = nick;
+  user.password = kPassword;
+  user.scrambled_password = ScramblePassword(kPassword);
+  user.city = "Oslo";
+  user.country_code = "1-035";
+  user.country_name = "Norway";
+  user.email = nick + "@example.org";
+}
+
+// The create or the login button, the write it sends (its kind in the club's
+// log) and its nick: Dora has an account, Fred not yet.
+struct AccountWrite {
+  const char* name;
+  SkinnedButton& (AccountWindow::*button)();
+  const char* logged_kind;
+  const char* nick;
+};
+// clang-format off
+const AccountWrite kAccountWrites[] = {
+    {"create", &AccountWindow::CreateAccountButton,  " account-create ", "Fred"},
+    {"login",  &AccountWindow::LoginOrSignOutButton, " login ",          "Dora"},
+};
+// clang-format on
+
+// The form typed into the window: `nick`, the password and `city`, with an
+// e-mail (the window starts nobody's form afresh).
+void TypeForm(AccountWindow& window, const std::string& nick, const QString& city = "Oslo") {
+  const auto type = [](QLineEdit& field, const QString& text) {
+    field.setText(text);
+    field.textEdited(text);
+  };
+  type(window.NickField(), QString::fromStdString(nick));
+  type(window.PasswordField(), kPassword);
+  type(window.CityField(), city);
+  type(window.EmailField(), QString::fromStdString(nick) + "@example.org");
 }
 
 // The game's account objects for a club at `base_url`.
@@ -106,7 +146,14 @@ class AccountWindowDistantClubTest : public ::testing::Test {
     return window;
   }
   static bool WaitForClub(const AccountWindow& window) {
-    return QTest::qWaitFor([&window] { return !window.ReadingClub(); }, 10000);
+    return QTest::qWaitFor([&window] { return !window.ReadingClub() && !window.WritingClub(); },
+                           10000);
+  }
+  // Nobody logged in, with `nick`'s form filled in for a login or a creation.
+  void FillForm(const std::string& nick) {
+    ClubSession& session = player_->world.session;
+    session.account_state = AccountState::kNobody;
+    FillAccountForm(session.current_user, nick);
   }
   // The club's log, every line written (the server is restarted for it).
   std::string ClubLog() {
@@ -204,6 +251,79 @@ TEST_F(AccountWindowDistantClubTest, AWindowClosedWhileItsReadsRunHearsNoReply) 
   EXPECT_FALSE(player_->account.LastPages().top_ten.ok);
 }
 
+// A create or a login is out for a round trip: the window says it waits for
+// the club and stays responsive, a second press of either button sends
+// nothing more, and the answer ends it as before.
+TEST_F(AccountWindowDistantClubTest, ASecondPressWhileAWriteIsOutSendsOneRequest) {
+  ASSERT_NO_FATAL_FAILURE(SetUpClub(300ms));
+  for (const AccountWrite& write : kAccountWrites) {
+    SCOPED_TRACE(write.name);
+    FillForm(write.nick);
+    const std::string before = ClubLog();
+    auto window = Open();
+    ASSERT_TRUE(WaitForClub(*window));
+    TypeForm(*window, write.nick);
+    const QImage shown = window->PageImage(kPageAccount).Image().copy();
+    SkinnedButton& button = (*window.*write.button)();
+    ASSERT_TRUE(button.isEnabled());
+    button.click();
+    ASSERT_TRUE(window->WritingClub());
+    EXPECT_NE(window->PageImage(kPageAccount).Image(), shown) << "the page says it waits";
+    for (SkinnedButton* other : {&window->CreateAccountButton(), &window->LoginOrSignOutButton(),
+                                 &window->RefreshTopTenButton(), &window->RefreshResultsButton(),
+                                 &window->EditPersonalInfoButton()})
+      EXPECT_FALSE(other->isEnabled());
+    EXPECT_FALSE(window->NickField().isEnabled()) << "the form stays as sent";
+    button.click();
+    window->CreateAccountButton().click();
+    // The window takes events meanwhile: the tabs change and draw.
+    window->PageTabs().setCurrentIndex(kPageTopTen);
+    QTest::qWait(50);
+    EXPECT_TRUE(window->WritingClub());
+    window->PageTabs().setCurrentIndex(kPageAccount);
+    ASSERT_TRUE(WaitForClub(*window));
+    EXPECT_EQ(player_->world.session.account_state, AccountState::kLoggedIn);
+    EXPECT_EQ(player_->world.session.current_user.nick, write.nick);
+    EXPECT_TRUE(window->ClubData().own_record_read);
+    EXPECT_EQ(window->LoginOrSignOutButton().text().toStdString(),
+              player_->world.language.Text(MsgId::MsgSignOut));
+    window.reset();
+    const std::string log = ClubLog().substr(before.size());
+    EXPECT_EQ(Occurrences(log, write.logged_kind), 1) << log;
+  }
+  // A creation says so; a login does not.
+  EXPECT_EQ(player_->notices,
+            std::vector<std::string>{player_->world.language.Text(MsgId::MsgAccountCreated)});
+}
+
+// The window closed while its create or login is out: nothing reaches the
+// session or the window, no notice comes, and the program goes on.
+TEST_F(AccountWindowDistantClubTest, AWindowClosedWhileItsWriteIsOutHearsNoReply) {
+  ASSERT_NO_FATAL_FAILURE(SetUpClub(300ms));
+  for (const AccountWrite& write : kAccountWrites) {
+    SCOPED_TRACE(write.name);
+    FillForm(write.nick);
+    ClubSession& session = player_->world.session;
+    session.photo_slots = {"kept", "kept too"};
+    auto window = Open();
+    ASSERT_TRUE(WaitForClub(*window));
+    TypeForm(*window, write.nick, "Typed");
+    const std::string nick_shown = window->NickField().text().toStdString();
+    SkinnedButton& button = (*window.*write.button)();
+    ASSERT_TRUE(button.isEnabled());
+    button.click();
+    ASSERT_TRUE(window->WritingClub());
+    window.reset();
+    // Long enough for the write and what follows it to have come back.
+    QTest::qWait(2000);
+    EXPECT_EQ(session.account_state, AccountState::kNobody);
+    EXPECT_EQ(session.current_user.nick, nick_shown);
+    EXPECT_EQ(session.current_user.city, "Typed") << "no login record was adopted";
+    EXPECT_EQ(session.photo_slots[0], "kept");
+    EXPECT_TRUE(player_->notices.empty());
+  }
+}
+
 // A club that takes the requests and never answers: a fault the real club
 // cannot be made to show.
 TEST(AccountWindowSilentClub, AReadNeverAnsweredEndsAsNoConnectionWithinTheClientsBound) {
@@ -227,6 +347,38 @@ TEST(AccountWindowSilentClub, AReadNeverAnsweredEndsAsNoConnectionWithinTheClien
   EXPECT_FALSE(window.ClubData().own_record_read);
   EXPECT_TRUE(window.RefreshTopTenButton().isEnabled());
   EXPECT_TRUE(player.notices.empty()) << "the pages say it; no notice";
+}
+
+// A create or a login the club takes and never answers ends with today's
+// message (the login refused, the account not created) within the client's
+// bound, and the window can be used again.
+TEST(AccountWindowSilentClub, AWriteNeverAnsweredEndsInItsMessageWithinTheClientsBound) {
+  testing::TestHttpServer silent([](const testing::RecordedRequest&) {
+    return testing::Respond(testing::CannedResponse::Mode::kSilent);
+  });
+  const HttpLimits limits = testing::TestLimits();
+  const auto bound = std::max(limits.overall_timeout, HttpLimits{}.overall_timeout);
+  for (const AccountWrite& write : kAccountWrites) {
+    SCOPED_TRACE(write.name);
+    Player player(silent.Url(""), limits);
+    FillAccountForm(player.world.session.current_user, write.nick);
+    AccountWindow window(player.Parts(), AccountWindowPurpose::kAccountIcon, false, nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.ReadingClub(); },
+                                static_cast<int>(bound.count()) + 2000));
+    TypeForm(window, write.nick);
+    SkinnedButton& button = (window.*write.button)();
+    ASSERT_TRUE(button.isEnabled());
+    button.click();
+    ASSERT_TRUE(window.WritingClub());
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.WritingClub(); },
+                                static_cast<int>(bound.count()) + 2000));
+    const MsgId message =
+        std::string(write.name) == "create" ? MsgId::MsgAccountNotCreated : MsgId::MsgLoginFailed;
+    EXPECT_EQ(player.notices, std::vector<std::string>{player.world.language.Text(message)});
+    EXPECT_EQ(player.world.session.account_state, AccountState::kNobody);
+    EXPECT_TRUE(button.isEnabled());
+  }
 }
 
 }  // namespace

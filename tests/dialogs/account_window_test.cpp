@@ -128,9 +128,10 @@ class AccountWindowTest : public ::testing::Test {
     WaitForClub(*window);
     return window;
   }
-  // Runs the event loop until the window's club reads are in.
+  // Runs the event loop until the window's club reads and writes are in.
   static void WaitForClub(const AccountWindow& window) {
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.ReadingClub(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&window] { return !window.ReadingClub() && !window.WritingClub(); }, 10000));
   }
 
   void CreateMember(const std::string& nick, const std::string& pw, const std::string& city,
@@ -227,6 +228,7 @@ TEST_F(AccountWindowTest, AccountIsCreatedFromTheWindowsFields) {
   ASSERT_TRUE(window->CreateAccountButton().isEnabled());
 
   window->CreateAccountButton().click();
+  WaitForClub(*window);
   ASSERT_EQ(notices_, std::vector<std::string>{game_.Text(MsgId::MsgAccountCreated)});
   EXPECT_EQ(Session().account_state, AccountState::kLoggedIn);
   EXPECT_EQ(Session().current_user.nick, "Ann_7");
@@ -255,6 +257,7 @@ TEST_F(AccountWindowTest, AccountIsCreatedFromTheWindowsFields) {
   TypeText(window->CityField(), "Rome");
   TypeText(window->EmailField(), "x@example.org");
   window->CreateAccountButton().click();
+  WaitForClub(*window);
   EXPECT_EQ(notices_, std::vector<std::string>{game_.Text(MsgId::MsgNickTaken)});
   EXPECT_EQ(Session().account_state, AccountState::kNobody);
   EXPECT_EQ(Session().current_user.registered_on, "00.00.0000");
@@ -278,14 +281,17 @@ TEST_F(AccountWindowTest, NewMemberSeesTheClubsStateUnderTheNoticeAndLogsInAtOnc
     nick_editable_under_notice = window->NickField().isEnabled();
   };
   window->CreateAccountButton().click();
+  WaitForClub(*window);
   ASSERT_EQ(notices_, std::vector<std::string>{game_.Text(MsgId::MsgAccountCreated)});
   EXPECT_EQ(button_under_notice, game_.Text(MsgId::MsgSignOut));
   EXPECT_EQ(star_under_notice, "StarY0");
   EXPECT_FALSE(nick_editable_under_notice);
 
   window->LoginOrSignOutButton().click();
+  WaitForClub(*window);
   ASSERT_EQ(Session().account_state, AccountState::kNobody);
   window->LoginOrSignOutButton().click();
+  WaitForClub(*window);
   EXPECT_EQ(Session().account_state, AccountState::kLoggedIn);
   EXPECT_EQ(window->LoginOrSignOutButton().text().toStdString(), game_.Text(MsgId::MsgSignOut));
   EXPECT_EQ(window->StarName(), "StarY0");
@@ -293,9 +299,11 @@ TEST_F(AccountWindowTest, NewMemberSeesTheClubsStateUnderTheNoticeAndLogsInAtOnc
 
   // A refused login: the window under its notice shows nobody logged in.
   window->LoginOrSignOutButton().click();
+  WaitForClub(*window);
   window->PasswordField().clear();
   TypeText(window->PasswordField(), "wrong12");
   window->LoginOrSignOutButton().click();
+  WaitForClub(*window);
   EXPECT_EQ(notices_.back(), game_.Text(MsgId::MsgLoginFailed));
   EXPECT_EQ(button_under_notice, game_.Text(MsgId::MsgLoginToAccount));
   EXPECT_EQ(star_under_notice, "StarR0");
@@ -342,6 +350,7 @@ TEST_F(AccountWindowTest, FieldsTakeWhatTheClubAcceptsAndSayTheirLimit) {
     c.field->textEdited(c.longest);
   }
   window->CreateAccountButton().click();
+  WaitForClub(*window);
   ASSERT_EQ(notices_, std::vector<std::string>{game_.Text(MsgId::MsgAccountCreated)});
   EXPECT_TRUE(access_.LoginAccount("Twelve_Chars", "pw3456789012").ok);
 }
@@ -352,12 +361,14 @@ TEST_F(AccountWindowTest, LoginSaveDeleteAndSignOut) {
   TypeText(window->NickField(), "Bob");
   TypeText(window->PasswordField(), "wrong1");
   window->LoginOrSignOutButton().click();
+  WaitForClub(*window);
   EXPECT_EQ(notices_, std::vector<std::string>{game_.Text(MsgId::MsgLoginFailed)});
   EXPECT_EQ(Session().account_state, AccountState::kNobody);
 
   window->PasswordField().clear();
   TypeText(window->PasswordField(), "pass42");
   window->LoginOrSignOutButton().click();
+  WaitForClub(*window);
   ASSERT_EQ(Session().account_state, AccountState::kLoggedIn);
   EXPECT_EQ(Session().current_user.city, "Bergen");
   EXPECT_EQ(window->CityField().text(), "Bergen");
@@ -390,6 +401,7 @@ TEST_F(AccountWindowTest, LoginSaveDeleteAndSignOut) {
 
   // Sign out keeps the nick and password for the next login.
   window->LoginOrSignOutButton().click();
+  WaitForClub(*window);
   EXPECT_EQ(Session().account_state, AccountState::kNobody);
   EXPECT_EQ(window->NickField().text(), "Bob");
   EXPECT_TRUE(window->NickField().isEnabled());
@@ -397,6 +409,7 @@ TEST_F(AccountWindowTest, LoginSaveDeleteAndSignOut) {
             game_.Text(MsgId::MsgLoginToAccount));
   EXPECT_EQ(window->StarName(), "StarR0");
   window->LoginOrSignOutButton().click();
+  WaitForClub(*window);
   EXPECT_EQ(Session().account_state, AccountState::kLoggedIn);
   EXPECT_EQ(window->StarName(), "StarY0");
 }
@@ -579,6 +592,7 @@ TEST_F(AccountWindowTest, ChairmansOwnEditsReachTheChairmanPage) {
     ASSERT_TRUE(QTest::qWaitFor([&info] { return !info.SavingInfo(); }, 10000));
   });
   window->EditPersonalInfoButton().click();
+  WaitForClub(*window);
   EXPECT_EQ(Session().current_user.personal_info.about, "Chair of the club");
   EXPECT_EQ(window->ClubData().chairman_info.about, "Chair of the club");
 }

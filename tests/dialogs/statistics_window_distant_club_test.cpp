@@ -27,8 +27,10 @@ class StatisticsWindowDistantClubTest : public dialogs_test::DistantClubTest {
   // club behind a proxy adding `round_trip`.
   void SetUpClub(std::chrono::milliseconds round_trip) {
     ClubConnection setup(club_.BaseUrl());
-    ASSERT_TRUE(CountStart(setup.client, setup.settings.stat_address.plain, 76, true));
-    ASSERT_TRUE(CountStart(setup.client, setup.settings.stat_address.plain, 76, false));
+    ASSERT_TRUE(
+        testing::WaitForCountStart(setup.client, setup.settings.stat_address.plain, 76, true));
+    ASSERT_TRUE(
+        testing::WaitForCountStart(setup.client, setup.settings.stat_address.plain, 76, false));
     player_ = std::make_unique<ClubConnection>(StartProxy(round_trip));
     player_->settings.like_sent = false;
     player_->settings.passport.nick = "Ann";

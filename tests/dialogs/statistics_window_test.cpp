@@ -74,14 +74,14 @@ class StatisticsWindowTest : public ::testing::Test {
 
 TEST_F(StatisticsWindowTest, CountsOfStartsAndFinishedGamesThenOneLikePerInstallation) {
   const std::string stat = club_.settings.stat_address.plain;
-  ASSERT_TRUE(CountStart(club_.client, stat, 76, true));
-  ASSERT_TRUE(CountStart(club_.client, stat, 76, false));
-  ASSERT_TRUE(CountStart(club_.client, stat, 76, false));
+  ASSERT_TRUE(testing::WaitForCountStart(club_.client, stat, 76, true));
+  ASSERT_TRUE(testing::WaitForCountStart(club_.client, stat, 76, false));
+  ASSERT_TRUE(testing::WaitForCountStart(club_.client, stat, 76, false));
   const std::array<int, 12> normal = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const std::array<int, 12> extra = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const std::array<int, 12> super = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   for (const auto& flags : {normal, normal, extra, super, super, super})
-    ASSERT_TRUE(CountFinishedGame(club_.client, stat, 76, flags));
+    ASSERT_TRUE(testing::WaitForCountFinishedGame(club_.client, stat, 76, flags));
   club_.settings.like_sent = false;
   club_.settings.passport.nick = "Ann";
 

@@ -40,6 +40,8 @@ class FakeWorld : public ViewPort,
   int champions_threshold = 1000000;
   std::optional<Notice> announcement;
   bool login_ok = false;
+  // The start-up login waits for the test (AnswerStartupLogin).
+  bool hold_startup_login = false;
   // ReadAnnouncements keeps the arrival for the test to run later.
   bool hold_config_page = false;
   std::function<void()> page_arrival;
@@ -175,9 +177,28 @@ class FakeWorld : public ViewPort,
   }
   std::optional<Notice> StartupAnnouncement() override { return announcement; }
   void CountStart() override { Log("CountStart"); }
-  bool LoginFromUserFile() override {
+  // Answers at once with login_ok unless hold_startup_login; then
+  // AnswerStartupLogin answers it.
+  void LoginFromUserFile(std::function<void(bool)> done) override {
     Log("LoginFromUserFile");
-    return login_ok;
+    if (!hold_startup_login) {
+      done(login_ok);
+      return;
+    }
+    startup_login_ = std::move(done);
+  }
+  void CancelStartupLogin() override {
+    Log("CancelStartupLogin");
+    startup_login_ = nullptr;
+  }
+  bool StartupLoginPending() const { return static_cast<bool>(startup_login_); }
+  // The club's answer to the start-up login held; false when none is out.
+  bool AnswerStartupLogin(bool logged_in) {
+    if (!startup_login_) return false;
+    const std::function<void(bool)> answer = std::move(startup_login_);
+    startup_login_ = nullptr;
+    answer(logged_in);
+    return true;
   }
   void RegisterRatedGame(std::function<void(bool)> done) override {
     Log("RegisterRatedGame");
@@ -264,6 +285,7 @@ class FakeWorld : public ViewPort,
     club_step_ = std::move(finish);
   }
   std::optional<std::function<void()>> club_step_;
+  std::function<void(bool)> startup_login_;
 };
 
 }  // namespace braxo::testing

@@ -59,7 +59,8 @@ struct NullPorts : ViewPort, SoundPort, DialogPort, StoragePort, ClubPort {
   void ReadAnnouncements(std::function<void()> arrived) override { arrived(); }
   std::optional<Notice> StartupAnnouncement() override { return std::nullopt; }
   void CountStart() override {}
-  bool LoginFromUserFile() override { return false; }
+  void LoginFromUserFile(std::function<void(bool)> done) override { done(false); }
+  void CancelStartupLogin() override {}
   // The club steps never end: the flow waits until it stops waiting.
   void RegisterRatedGame(std::function<void(bool)>) override {}
   void SaveRatedResult(int, std::function<void(RatedSave)>) override {}

@@ -1180,6 +1180,114 @@ TEST_F(GameFlowTest, ClubStepsWaitForTheConfigurationPage) {
   EXPECT_EQ(game_.Session().account_state, kLoggedIn);
 }
 
+// The start-up login is out while the game goes on: the board is played,
+// and the lamp shows the club's answer once it comes.
+TEST_F(GameFlowTest, StartupLoginAnswersWhileTheGameGoesOn) {
+  for (const bool logged_in : {true, false}) {
+    SCOPED_TRACE(logged_in);
+    FakeWorld world;
+    FixedRandom random(3);
+    GameState game(world.Ports(), random, {"a", "b"},
+                   [](int, Board& board) { ASSERT_TRUE(board.FromText(TwoPairs())); });
+    world.hold_startup_login = true;
+    game.Start();
+    game.Paint();
+    game.LeaveTitleScreen();
+    ASSERT_TRUE(world.StartupLoginPending());
+    EXPECT_TRUE(game.StartupLoginOut());
+    EXPECT_FALSE(game.WaitingForClub());
+    EXPECT_EQ(game.Session().account_state, kNobody);
+    const CellRect& r = game.GameBoard().Rect({1, 1, 1});
+    game.PressBoardAt(r.left + 35, r.top + 35);
+    EXPECT_EQ(game.Selection(), (BoardCell{1, 1, 1})) << "the board takes clicks meanwhile";
+    world.Clear();
+    ASSERT_TRUE(world.AnswerStartupLogin(logged_in));
+    const AccountState state = logged_in ? kLoggedIn : kNobody;
+    EXPECT_EQ(game.Session().account_state, state);
+    EXPECT_EQ(world.log, std::vector<std::string>{"DrawAccountLamp " +
+                                                  std::to_string(static_cast<int>(state))});
+    EXPECT_FALSE(game.StartupLoginOut());
+  }
+}
+
+// The account window, from the icon or from the pre-game check of a new
+// game, waits for the start-up login still out, as for a club step: it then
+// shows the member the login made, and a rated start registers that member.
+TEST_F(GameFlowTest, AccountWindowWaitsForTheStartupLogin) {
+  struct Case {
+    const char* name;
+    bool new_game;  // else the account icon
+  };
+  for (const Case& c : {Case{"account icon", false}, Case{"new game", true}}) {
+    SCOPED_TRACE(c.name);
+    FakeWorld world;
+    FixedRandom random(3);
+    GameState game(world.Ports(), random, {"a", "b"});
+    world.hold_startup_login = true;
+    game.Start();
+    game.Paint();
+    game.LeaveTitleScreen();
+    AccountState shown_in_window = kNobody;
+    world.on_account_window = [&](AccountWindowPurpose, bool) {
+      shown_in_window = game.Session().account_state;
+      return std::optional<AccountState>(c.new_game ? kRated : shown_in_window);
+    };
+    world.Clear();
+    c.new_game ? game.StartNormalGame() : game.OpenAccount();
+    EXPECT_TRUE(world.Only("AccountWindow").empty());
+    EXPECT_EQ(game.PendingClubStep(), ClubStep::kFinishingStartupLogin);
+    EXPECT_FALSE(game.ClockRunning());
+    // Asked again meanwhile: still one window once the answer comes.
+    c.new_game ? game.StartNormalGame() : game.OpenAccount();
+    ASSERT_TRUE(world.AnswerStartupLogin(true));
+    EXPECT_EQ(world.Only("AccountWindow").size(), 1u);
+    EXPECT_EQ(shown_in_window, kLoggedIn);
+    if (c.new_game) {
+      EXPECT_EQ(game.PendingClubStep(), ClubStep::kRegisteringRatedGame);
+      world.FinishClubSteps();
+      EXPECT_TRUE(game.Session().rated_game_open);
+      EXPECT_EQ(world.Only("RegisterRatedGame").size(), 1u);
+    }
+    EXPECT_FALSE(game.WaitingForClub());
+  }
+}
+
+// Esc gives the start-up login up: nobody is logged in, the window opens at
+// once, and a late answer changes nothing.
+TEST_F(GameFlowTest, EscapeGivesTheStartupLoginUp) {
+  world_.hold_startup_login = true;
+  StartPlaying();
+  game_.OpenAccount();
+  ASSERT_TRUE(game_.WaitingForClub());
+  game_.PressEscape();
+  EXPECT_FALSE(game_.WaitingForClub());
+  EXPECT_FALSE(game_.StartupLoginOut());
+  EXPECT_EQ(world_.Only("CancelStartupLogin").size(), 1u);
+  EXPECT_EQ(world_.Only("AccountWindow").size(), 1u);
+  EXPECT_EQ(game_.Session().account_state, kNobody);
+  EXPECT_FALSE(world_.StartupLoginPending());
+}
+
+TEST_F(GameFlowTest, StartupLoginStillOutIsCancelledWithTheGame) {
+  FakeWorld world;
+  FixedRandom random(3);
+  {
+    GameState game(world.Ports(), random, {"a", "b"});
+    world.hold_startup_login = true;
+    game.Start();
+    game.Paint();
+    game.ShutDown();
+    EXPECT_EQ(world.Only("CancelStartupLogin").size(), 1u);
+  }
+  EXPECT_EQ(world.Only("CancelStartupLogin").size(), 1u) << "cancelled once";
+  {
+    GameState game(world.Ports(), random, {"a", "b"});
+    game.Start();
+    game.Paint();
+  }
+  EXPECT_EQ(world.Only("CancelStartupLogin").size(), 2u) << "the game went first";
+}
+
 TEST_F(GameFlowTest, APageBeforeTheFirstPaintWaitsForTheChampionsCheck) {
   struct Case {
     ChampionsCheck check;

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -18,9 +19,11 @@
 #include <vector>
 
 #include "club/AccountService.h"
+#include "club/AccountWorkflow.h"
 #include "club/ClubAccess.h"
 #include "club/ClubClient.h"
 #include "club/TopTenService.h"
+#include "club/UsageStatistics.h"
 
 namespace braxo::testing {
 
@@ -97,6 +100,53 @@ inline ConfigPageText WaitForConfigPage(const HttpLimits& limits = ConfigPageLim
            get = FetchConfigPageInBackground(limits, std::move(done));
          })
       .value_or(std::nullopt);
+}
+
+// The usage reports, waited for: whether the club confirmed the report
+// (false when it did not answer within the wait's bound).
+inline bool WaitForCountStart(ClubClient& client, std::string_view stat_address, int game_id,
+                              bool unique) {
+  return WaitForReply<bool>([&](QObject* owner, std::function<void(bool)> done) {
+           CountStart(client, owner, stat_address, game_id, unique, std::move(done));
+         })
+      .value_or(false);
+}
+inline bool WaitForCountFinishedGame(ClubClient& client, std::string_view stat_address, int game_id,
+                                     const std::array<int, 12>& flags) {
+  return WaitForReply<bool>([&](QObject* owner, std::function<void(bool)> done) {
+           CountFinishedGame(client, owner, stat_address, game_id, flags, std::move(done));
+         })
+      .value_or(false);
+}
+
+// AccountWorkflow's logins and the account's creation, waited for. A reply
+// that did not come within the wait's bound fails the test's expectations
+// through the outcome's failure value.
+inline bool WaitForLogInFromUserFile(AccountWorkflow& account) {
+  return WaitForReply<bool>([&](QObject* owner, std::function<void(bool)> done) {
+           account.LogInFromUserFile(owner, std::move(done));
+         })
+      .value_or(false);
+}
+inline CreationOutcome WaitForCreateAccount(AccountWorkflow& account,
+                                            std::string_view registered_on, AccountPages pages) {
+  return WaitForReply<CreationOutcome>(
+             [&](QObject* owner, std::function<void(CreationOutcome)> done) {
+               account.CreateAccount(owner, registered_on, pages, std::move(done));
+             })
+      .value_or(CreationOutcome{});
+}
+inline LoginOutcome WaitForLogIn(AccountWorkflow& account, AccountPages pages) {
+  return WaitForReply<LoginOutcome>([&](QObject* owner, std::function<void(LoginOutcome)> done) {
+           account.LogIn(owner, pages, std::move(done));
+         })
+      .value_or(LoginOutcome{});
+}
+inline AccountPages WaitForRefreshChairman(AccountWorkflow& account, AccountPages pages) {
+  return WaitForReply<AccountPages>([&](QObject* owner, std::function<void(AccountPages)> done) {
+           account.RefreshChairmanInBackground(owner, pages, std::move(done));
+         })
+      .value_or(AccountPages{});
 }
 
 // ClubAccess's operations, each sent without waiting and waited for here,
