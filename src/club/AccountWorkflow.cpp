@@ -70,6 +70,28 @@ void ReadChairmanInto(ClubAccess& club, ClubSession& session, QObject* owner,
                  }));
 }
 
+// The member's game record (the long form when `full`) into the session and
+// `gathering`'s pages, then the record's rating place once the record has
+// come.
+void ReadRecordAndPlaceInto(ClubAccess& club, ClubSession& session, QObject* owner,
+                            const std::shared_ptr<Gathering<AccountPages>>& gathering, bool full) {
+  auto record_read = Step(gathering, [&club, &session, owner, gathering](GameRecordReply reply) {
+    gathering->value.own_record_read = reply.ok;
+    if (!reply.ok) return;
+    session.current_game = std::move(reply.record);
+    club.ReadRatingPlace(owner, session.current_game.rating,
+                         Step(gathering, [&session](std::optional<std::int32_t> place) {
+                           if (place) session.current_game.rating_place = *place;
+                         }));
+  });
+  const MemberAccount& member = session.current_user;
+  if (full) {
+    club.ReadGameRecordFull(owner, member.nick, member.password, std::move(record_read));
+  } else {
+    club.ReadGameRecord(owner, member.nick, member.password, std::move(record_read));
+  }
+}
+
 // Runs `done` from the event loop, as every club answer, unless `owner` goes
 // first.
 void AnswerLater(QObject* owner, std::function<void()> done) {
@@ -154,19 +176,9 @@ void AccountWorkflow::CreateAccount(QObject* owner, std::string_view registered_
                            Step(gathering, [this, owner, gathering,
                                             password = created.password](LoginReply login) {
                              if (login.ok) AdoptLogin(std::move(login.user), password);
+                             ReadRecordAndPlaceInto(club_, session_, owner, gathering,
+                                                    /*full=*/true);
                              const MemberAccount& member = session_.current_user;
-                             club_.ReadGameRecordFull(
-                                 owner, member.nick, member.password,
-                                 Step(gathering, [this, owner, gathering](GameRecordReply reply) {
-                                   gathering->value.own_record_read = reply.ok;
-                                   if (!reply.ok) return;
-                                   session_.current_game = std::move(reply.record);
-                                   club_.ReadRatingPlace(
-                                       owner, session_.current_game.rating,
-                                       Step(gathering, [this](std::optional<std::int32_t> place) {
-                                         if (place) session_.current_game.rating_place = *place;
-                                       }));
-                                 }));
                              club_.ReadPersonalInfo(
                                  owner, member.nick, Step(gathering, [this](PersonalInfo info) {
                                    session_.current_user.personal_info = std::move(info);
@@ -194,17 +206,7 @@ void AccountWorkflow::LogIn(QObject* owner, AccountPages pages,
           done({true, false, std::move(read)});
         });
         const MemberAccount& member = session_.current_user;
-        club_.ReadGameRecord(owner, member.nick, member.password,
-                             Step(gathering, [this, owner, gathering](GameRecordReply reply) {
-                               gathering->value.own_record_read = reply.ok;
-                               if (!reply.ok) return;
-                               session_.current_game = std::move(reply.record);
-                               club_.ReadRatingPlace(
-                                   owner, session_.current_game.rating,
-                                   Step(gathering, [this](std::optional<std::int32_t> place) {
-                                     if (place) session_.current_game.rating_place = *place;
-                                   }));
-                             }));
+        ReadRecordAndPlaceInto(club_, session_, owner, gathering, /*full=*/false);
         club_.CountClubMembers(owner,
                                Step(gathering, [gathering](std::optional<std::int32_t> count) {
                                  gathering->value.members_count = count;
@@ -268,19 +270,7 @@ void AccountWorkflow::ReadPagesInBackground(QObject* owner, AccountPages start,
                             gathering->value.chairman_info = {};
                           ReadChairmanInto(club_, session_, owner, gathering);
                         }));
-  if (member) {
-    club_.ReadGameRecord(owner, nick, session_.current_user.password,
-                         step([this, owner, gathering, step](GameRecordReply reply) {
-                           gathering->value.own_record_read = reply.ok;
-                           if (!reply.ok) return;
-                           session_.current_game = std::move(reply.record);
-                           club_.ReadRatingPlace(owner, session_.current_game.rating,
-                                                 step([this](std::optional<std::int32_t> place) {
-                                                   if (place)
-                                                     session_.current_game.rating_place = *place;
-                                                 }));
-                         }));
-  }
+  if (member) ReadRecordAndPlaceInto(club_, session_, owner, gathering, /*full=*/false);
   club_.CountClubMembers(owner, step([gathering](std::optional<std::int32_t> count) {
                            gathering->value.members_count = count;
                          }));
