@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ClubServerProcess.h"
+#include "ClubWindowKit.h"
 #include "DelayingProxy.h"
 #include "TestHttpServer.h"
 #include "WaitingClub.h"
@@ -31,19 +32,8 @@ using namespace std::chrono_literals;
 
 constexpr char kPassword[] = "pass42";
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int Occurrences(const std::string& text, const std::string& piece) {
-  int count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++count;
-  return count;
-}
+using dialogs_test::Occurrences;
+using dialogs_test::ReadAll;
 
 // A form the club accepts for a new account.
 void FillAccountForm(MemberAccount& user, const std::string& nick) {
@@ -115,13 +105,7 @@ class AccountWindowDistantClubTest : public ::testing::Test {
     Player setup(club_.BaseUrl());
     for (const auto& [nick, score] : {std::pair{"Dora", 900}, std::pair{"Emil", 4000}}) {
       MemberAccount user;
-      user.nick = nick;
-      user.password = kPassword;
-      user.scrambled_password = ScramblePassword(kPassword);
-      user.city = "Oslo";
-      user.country_code = "1-035";
-      user.country_name = "Norway";
-      user.email = std::string(nick) + "@example.org";
+      FillAccountForm(user, nick);
       user.registered_on = "01.02.2026";
       user.reserved_r01 = user.reserved_r02 = user.reserved_r03 = "xxx";
       ASSERT_EQ(setup.waiting.CreateAccount(user), 0);
