@@ -168,10 +168,15 @@ TEST_F(ClubStepsDistantClubTest, TheStartupLoginIsOutWhileTheTitleRunsAndLogsInW
   window.LeaveTitle();
   window.ClickNewNormalGame();
   EXPECT_TRUE(session.rated_game_open);
-  EXPECT_EQ(From(distant.Requests(), before),
-            (std::vector<std::string>{"GET /config config", "POST /stat stat-start",
-                                      "POST /account login", "POST /account game-read",
-                                      "POST /account game-save"}));
+  // The start report and the login go out together on connections of their
+  // own, so the club may take either first; the registration comes after
+  // both.
+  std::vector<std::string> requests = From(distant.Requests(), before);
+  ASSERT_EQ(requests.size(), 5u);
+  std::sort(requests.begin() + 1, requests.begin() + 3);
+  EXPECT_EQ(requests, (std::vector<std::string>{"GET /config config", "POST /account login",
+                                                "POST /stat stat-start", "POST /account game-read",
+                                                "POST /account game-save"}));
 }
 
 TEST_F(ClubStepsDistantClubTest, EscGivesTheRegistrationUpAndTheNewGameStartsOffTheRating) {
