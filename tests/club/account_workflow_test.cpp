@@ -337,10 +337,14 @@ TEST_F(AccountWorkflowTest, PagesReadWithoutWaitingAreThePagesReadWaiting) {
   EXPECT_EQ(player.session.current_user.personal_info.about, "Mornings only");
 
   // The independent reads went out side by side, each on a connection of
-  // its own; the next reading finds them all kept.
+  // its own; the next reading finds them kept. At the most eight reads are
+  // out at once (the five independent ones and the three that follow the
+  // record and the top ten, if those come first) and six connections are
+  // kept, so it opens two at the most, where a club that kept none would
+  // cost five or more.
   EXPECT_GT(after_first, before);
   player.PagesInBackground();
-  EXPECT_EQ(player.proxy.connection_count(), after_first);
+  EXPECT_LE(player.proxy.connection_count() - after_first, 2);
 }
 
 TEST_F(AccountWorkflowTest, PagesReadWithoutWaitingGoWithTheirWindow) {
